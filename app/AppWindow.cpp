@@ -1,0 +1,92 @@
+#include "app/AppWindow.h"
+
+#include "app/FrameTimer.h"
+#include "app/WindowProc.h"
+#include "platform/MessageBox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+AppWindow appWindow;
+FrameTimer frameTimer;
+
+namespace {
+
+platform::Window mainWindow;
+
+// The colour of a window's client area before anything is painted: white.
+constexpr std::uint32_t systemWindowColour = 0xffffff;
+
+} // namespace
+
+int glasswingMain() {
+    appWindow.width = 468;
+    appWindow.height = 152;
+    std::snprintf(appWindow.title, sizeof appWindow.title, "%s", "Glasswing Musicdisk");
+    return appWindow.run();
+}
+
+void AppWindow::registerWindowClass() {
+    windowClass = WindowClass{};
+    windowClass.style = 0;
+    windowClass.windowProc = windowProc;
+    windowClass.iconName = "icon.ico";
+    windowClass.backgroundRgb = systemWindowColour;
+    windowClass.className = title;
+    std::string reason;
+    videoStarted = platform::Window::startVideo(reason);
+    if (!videoStarted) std::fprintf(stderr, "%s: %s\n", title, reason.c_str());
+}
+
+bool AppWindow::createMainWindow() {
+    windowStyle = styleBorderlessPopup;
+    std::string reason;
+    if (!videoStarted || !mainWindow.create(title, 0, 0, width, height, reason)) {
+        if (videoStarted) std::fprintf(stderr, "%s: %s\n", title, reason.c_str());
+        return false;
+    }
+    hwnd = &mainWindow;
+    hwnd->show();
+
+    int displayWidth = 0, displayHeight = 0;
+    if (!platform::Window::displaySize(displayWidth, displayHeight)) {
+        platform::messageBox("Error", "Could Not Enum Display Settings");
+        displayWidth = displayHeight = 0;
+    }
+    hwnd->focus();
+    // The halving is unsigned, as the display fields are; the subtraction gives a signed place.
+    int x = static_cast<int>(static_cast<std::uint32_t>(displayWidth) / 2) - 200;
+    int y = static_cast<int>(static_cast<std::uint32_t>(displayHeight) / 2) - 200;
+    hwnd->setBounds(x, y, 400, 400);
+    return true;
+}
+
+int AppWindow::run() {
+    registerWindowClass();
+    if (!createMainWindow()) return -1;
+
+    frameTimer.interval = 300;
+    frameTimer.start();
+    messageLoop();
+    shutdown();
+}
+
+void AppWindow::messageLoop() {
+    platform::Message message;
+    for (;;) {
+        if (hwnd->waitMessage(message, frameTimer.millisecondsToNextTick())) {
+            if (message.type == platform::MessageType::Quit) return;
+            windowClass.windowProc(hwnd, message);
+        }
+        frameTimer.poll();
+    }
+}
+
+void AppWindow::shutdown() {
+    hwnd->destroy();
+    platform::Window::stopVideo();
+    std::fflush(nullptr);
+    // Like the end of a Windows process: no global destructor runs.
+    std::_Exit(1);
+}

@@ -1,0 +1,36 @@
+// The messages the window procedure handles, translated from the window system's events.
+//
+// Key codes keep the virtual-key numbers the input table is written in (Escape 27, Space 32,
+// Up 38, Down 40); any other key arrives with its own non-zero code and does nothing. The wheel
+// carries its distance in units of 120 per notch, positive when rolled away from the user.
+#pragma once
+
+namespace platform {
+
+enum class MessageType {
+    KeyDown,        // key, repeat
+    Wheel,          // wheelDistance
+    LeftButtonDown, // the cursor is read when the message is handled, not carried here
+    LeftButtonUp,
+    Command,        // command
+    Destroy,        // the window is being closed (window manager, Alt+F4)
+    Quit,           // posted by postQuitMessage; ends the message loop
+    Other,          // anything else: default processing
+};
+
+namespace keys {
+inline constexpr int escape = 27;
+inline constexpr int space = 32;
+inline constexpr int up = 38;
+inline constexpr int down = 40;
+} // namespace keys
+
+struct Message {
+    MessageType type = MessageType::Other;
+    int key = 0;
+    bool repeat = false;
+    int wheelDistance = 0;
+    int command = 0;
+};
+
+} // namespace platform

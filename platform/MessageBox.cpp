@@ -1,0 +1,33 @@
+#include "platform/MessageBox.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+std::mutex sinkMutex;
+MessageBoxSink sink;
+
+} // namespace
+
+void setMessageBoxSink(MessageBoxSink newSink) {
+    std::lock_guard lock(sinkMutex);
+    sink = std::move(newSink);
+}
+
+void messageBox(const char* caption, const char* text) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    {
+        std::lock_guard lock(sinkMutex);
+        if (sink) {
+            sink(caption, text);
+            return;
+        }
+    }
+    // Without a display SDL cannot show the box and says so; the stderr line above stands alone.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+}
+
+} // namespace platform

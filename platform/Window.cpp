@@ -1,0 +1,202 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+#include <SDL_shape.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+Uint32 quitEventType = 0;
+
+int virtualKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE: return keys::escape;
+    case SDLK_SPACE: return keys::space;
+    case SDLK_UP: return keys::up;
+    case SDLK_DOWN: return keys::down;
+    default: return 0x10000 + static_cast<int>(key & 0xffff); // never one of the four above
+    }
+}
+
+Message translate(const SDL_Event& event) {
+    Message message;
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        message.type = MessageType::KeyDown;
+        message.key = virtualKey(event.key.keysym.sym);
+        message.repeat = event.key.repeat != 0;
+        break;
+    case SDL_MOUSEWHEEL: {
+        int notches = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        message.type = notches == 0 ? MessageType::Other : MessageType::Wheel;
+        message.wheelDistance = notches * 120; // 120 units a notch, away from the user positive
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) message.type = MessageType::LeftButtonDown;
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) message.type = MessageType::LeftButtonUp;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) message.type = MessageType::Destroy;
+        break;
+    case SDL_QUIT: // the last window closed, or an interrupt signal: both end the program
+        message.type = MessageType::Destroy;
+        break;
+    default:
+        if (event.type == quitEventType && quitEventType != 0) message.type = MessageType::Quit;
+        break;
+    }
+    return message;
+}
+
+} // namespace
+
+bool Window::startVideo(std::string& reason) {
+    // Without this hint the first surface request turns the window into a GL window, which
+    // loses its shape and its place on the screen.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    const char* display = std::getenv("DISPLAY");
+    if ((display == nullptr || *display == 0) && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        reason = "no display: DISPLAY is not set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        reason = std::string("cannot start the video subsystem: ") + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        reason = std::string("cannot open the display ") + (display ? display : "");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    if (quitEventType == 0) quitEventType = SDL_RegisterEvents(1);
+    return true;
+}
+
+void Window::stopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+
+bool Window::create(const char* title, int x, int y, int width, int height, std::string& reason) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        reason = "the video subsystem is not running";
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    window = SDL_CreateShapedWindow(title, x, y, width, height, flags);
+    shaped = window != nullptr;
+    if (window == nullptr) window = SDL_CreateWindow(title, x, y, width, height, flags);
+    if (window == nullptr) {
+        reason = std::string("cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void Window::destroy() {
+    if (window != nullptr) SDL_DestroyWindow(window);
+    window = nullptr;
+}
+
+void Window::show() {
+    SDL_ShowWindow(window);
+    paintBackground();
+}
+
+void Window::paintBackground() {
+    Surface s = surface();
+    for (int row = 0; row < s.height; ++row) {
+        std::uint32_t* line = s.pixels + static_cast<std::ptrdiff_t>(row) * s.pitch;
+        std::fill(line, line + s.width, 0xffffffu);
+    }
+    if (shaped) {
+        // A shaped window is kept off the screen until it has a shape, and a new size needs a new
+        // one: give it the whole rectangle (the surface is all white, a black key cuts nothing).
+        int x = 0, y = 0;
+        position(x, y);
+        setShapeFromKey(0x000000);
+        SDL_SetWindowPosition(window, x, y);
+    }
+    updateAll();
+}
+
+void Window::focus() { SDL_RaiseWindow(window); }
+
+void Window::setBounds(int x, int y, int width, int height) {
+    SDL_SetWindowSize(window, width, height);
+    SDL_SetWindowPosition(window, x, y);
+    paintBackground();
+}
+
+void Window::position(int& x, int& y) const { SDL_GetWindowPosition(window, &x, &y); }
+
+bool Window::displaySize(int& width, int& height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+bool Window::waitMessage(Message& message, int timeoutMs) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs < 0 ? 0 : timeoutMs) == 0) return false;
+    message = translate(event);
+    return true;
+}
+
+void Window::postQuitMessage() {
+    SDL_Event event{};
+    event.type = quitEventType;
+    SDL_PushEvent(&event);
+}
+
+Surface Window::surface() {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (s == nullptr) return {};
+    return Surface{static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+}
+
+void Window::update(const Rect* rects, int count) {
+    SDL_Rect sdlRects[8];
+    int n = 0;
+    for (int i = 0; i < count && n < 8; ++i)
+        sdlRects[n++] = SDL_Rect{rects[i].left, rects[i].top, rects[i].right - rects[i].left,
+                                 rects[i].bottom - rects[i].top};
+    SDL_UpdateWindowSurfaceRects(window, sdlRects, n);
+}
+
+void Window::updateAll() { SDL_UpdateWindowSurface(window); }
+
+bool Window::setShapeFromKey(std::uint32_t keyRgb) {
+    if (!shaped) return false;
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (s == nullptr) return false;
+    SDL_WindowShapeMode mode;
+    mode.mode = ShapeModeColorKey;
+    mode.parameters.colorKey = SDL_Color{static_cast<Uint8>(keyRgb >> 16), static_cast<Uint8>(keyRgb >> 8),
+                                         static_cast<Uint8>(keyRgb), 255};
+    return SDL_SetWindowShape(window, s, &mode) == 0;
+}
+
+bool Window::setOpacity(float opacity) { return SDL_SetWindowOpacity(window, opacity) == 0; }
+
+void Window::setIcon(const std::uint32_t* xrgb, int width, int height) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(xrgb), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool Window::leftButtonHeld(int& screenX, int& screenY) {
+    return (SDL_GetGlobalMouseState(&screenX, &screenY) & SDL_BUTTON_LMASK) != 0;
+}
+
+} // namespace platform
