@@ -2,6 +2,7 @@
 
 #include "app/FrameTimer.h"
 #include "app/WindowProc.h"
+#include "audio/TrackPlayer.h"
 #include "platform/MessageBox.h"
 
 #include <cstdio>
@@ -65,6 +66,8 @@ bool AppWindow::createMainWindow() {
 int AppWindow::run() {
     registerWindowClass();
     if (!createMainWindow()) return -1;
+    trackPlayer.setWindow(hwnd);
+    trackPlayer.openTrack("tracks/hollowmere.ogg");
 
     frameTimer.interval = 300;
     frameTimer.start();
@@ -84,6 +87,9 @@ void AppWindow::messageLoop() {
 }
 
 void AppWindow::shutdown() {
+    // The sound stops cleanly before the window system goes: no refill thread is left writing
+    // into a device that SDL is tearing down.
+    trackPlayer.stopTrack();
     hwnd->destroy();
     platform::Window::stopVideo();
     std::fflush(nullptr);

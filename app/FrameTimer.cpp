@@ -1,8 +1,12 @@
 #include "app/FrameTimer.h"
 
-FrameTimer::FrameTimer(platform::Counter& counter) : counter(counter) { frequency = counter.frequency(); }
+FrameTimer::FrameTimer(platform::Counter& counter) : counter(counter) {
+    frequency = counter.frequency();
+}
 
-void FrameTimer::start() { startCount = counter.now(); }
+void FrameTimer::start() {
+    startCount = counter.now();
+}
 
 std::int64_t FrameTimer::elapsedNow() const {
     std::int64_t product = (counter.now() - startCount) * 10000;

@@ -1,4 +1,6 @@
 // Glasswing: a musicdisk of six tracks in a skinned, shaped window.
 #include "app/AppWindow.h"
 
-int main() { return glasswingMain(); }
+int main() {
+    return glasswingMain();
+}

@@ -9,8 +9,8 @@
 #include "tests/support/Xvfb.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -46,9 +46,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cpu_share: Xvfb did not start\n");
         return 1;
     }
-    testsupport::ChildProcess musicdisk({GLASSWING_BINARY},
-                                        {{"DISPLAY", xserver.name()}, {"SDL_AUDIODRIVER", "dummy"}},
-                                        GLASSWING_BUILD_DIR);
+    testsupport::ChildProcess musicdisk(
+        {GLASSWING_BINARY}, {{"DISPLAY", xserver.name()}, {"SDL_AUDIODRIVER", "dummy"}}, GLASSWING_BUILD_DIR);
     if (xserver.findWindow("Glasswing Musicdisk") == 0) {
         std::fprintf(stderr, "cpu_share: no window\n%s", musicdisk.stderrText().c_str());
         return 1;

@@ -13,7 +13,8 @@ class SteadyCounter final : public Counter {
     std::int64_t frequency() const override { return 10'000'000; }
     std::int64_t now() const override {
         auto since = std::chrono::steady_clock::now().time_since_epoch();
-        return std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since)
+        return std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
+                   since)
             .count();
     }
 };

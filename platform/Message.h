@@ -12,10 +12,10 @@ enum class MessageType {
     Wheel,          // wheelDistance
     LeftButtonDown, // the cursor is read when the message is handled, not carried here
     LeftButtonUp,
-    Command,        // command
-    Destroy,        // the window is being closed (window manager, Alt+F4)
-    Quit,           // posted by postQuitMessage; ends the message loop
-    Other,          // anything else: default processing
+    Command, // command
+    Destroy, // the window is being closed (window manager, Alt+F4)
+    Quit,    // posted by postQuitMessage; ends the message loop
+    Other,   // anything else: default processing
 };
 
 namespace keys {

@@ -13,11 +13,16 @@ Uint32 quitEventType = 0;
 
 int virtualKey(SDL_Keycode key) {
     switch (key) {
-    case SDLK_ESCAPE: return keys::escape;
-    case SDLK_SPACE: return keys::space;
-    case SDLK_UP: return keys::up;
-    case SDLK_DOWN: return keys::down;
-    default: return 0x10000 + static_cast<int>(key & 0xffff); // never one of the four above
+    case SDLK_ESCAPE:
+        return keys::escape;
+    case SDLK_SPACE:
+        return keys::space;
+    case SDLK_UP:
+        return keys::up;
+    case SDLK_DOWN:
+        return keys::down;
+    default:
+        return 0x10000 + static_cast<int>(key & 0xffff); // never one of the four above
     }
 }
 
@@ -81,7 +86,9 @@ bool Window::startVideo(std::string& reason) {
     return true;
 }
 
-void Window::stopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+void Window::stopVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
 
 bool Window::create(const char* title, int x, int y, int width, int height, std::string& reason) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -126,7 +133,9 @@ void Window::paintBackground() {
     updateAll();
 }
 
-void Window::focus() { SDL_RaiseWindow(window); }
+void Window::focus() {
+    SDL_RaiseWindow(window);
+}
 
 void Window::setBounds(int x, int y, int width, int height) {
     SDL_SetWindowSize(window, width, height);
@@ -134,7 +143,9 @@ void Window::setBounds(int x, int y, int width, int height) {
     paintBackground();
 }
 
-void Window::position(int& x, int& y) const { SDL_GetWindowPosition(window, &x, &y); }
+void Window::position(int& x, int& y) const {
+    SDL_GetWindowPosition(window, &x, &y);
+}
 
 bool Window::displaySize(int& width, int& height) {
     SDL_DisplayMode mode;
@@ -172,7 +183,9 @@ void Window::update(const Rect* rects, int count) {
     SDL_UpdateWindowSurfaceRects(window, sdlRects, n);
 }
 
-void Window::updateAll() { SDL_UpdateWindowSurface(window); }
+void Window::updateAll() {
+    SDL_UpdateWindowSurface(window);
+}
 
 bool Window::setShapeFromKey(std::uint32_t keyRgb) {
     if (!shaped) return false;
@@ -185,11 +198,13 @@ bool Window::setShapeFromKey(std::uint32_t keyRgb) {
     return SDL_SetWindowShape(window, s, &mode) == 0;
 }
 
-bool Window::setOpacity(float opacity) { return SDL_SetWindowOpacity(window, opacity) == 0; }
+bool Window::setOpacity(float opacity) {
+    return SDL_SetWindowOpacity(window, opacity) == 0;
+}
 
 void Window::setIcon(const std::uint32_t* xrgb, int width, int height) {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(xrgb), width, height, 32,
-                                                           width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(xrgb), width, height,
+                                                           32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (icon == nullptr) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);

@@ -6,9 +6,13 @@ namespace e2e {
 
 std::unique_ptr<testsupport::XvfbServer> MusicdiskTest::xserver;
 
-void MusicdiskTest::SetUpTestSuite() { xserver = std::make_unique<testsupport::XvfbServer>(1024, 768); }
+void MusicdiskTest::SetUpTestSuite() {
+    xserver = std::make_unique<testsupport::XvfbServer>(1024, 768);
+}
 
-void MusicdiskTest::TearDownTestSuite() { xserver.reset(); }
+void MusicdiskTest::TearDownTestSuite() {
+    xserver.reset();
+}
 
 void MusicdiskTest::TearDown() {
     musicdisk.reset();
@@ -27,6 +31,8 @@ void MusicdiskTest::launch(std::map<std::string, std::string> env) {
     ASSERT_NE(window, 0u) << "no window; stderr: " << musicdisk->stderrText();
 }
 
-void MusicdiskTest::key(const char* name) { xserver->xdotool({"key", name}); }
+void MusicdiskTest::key(const char* name) {
+    xserver->xdotool({"key", name});
+}
 
 } // namespace e2e

@@ -58,8 +58,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, st
 
 } // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                           const std::string& workDir) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv,
+                           const std::map<std::string, std::string>& env, const std::string& workDir) {
     char name[] = "/tmp/glasswing-stderr-XXXXXX";
     int fd = mkstemp(name);
     if (fd >= 0) close(fd);

@@ -35,7 +35,9 @@ Window findByName(Display* display, Window parent, const std::string& title) {
     return found;
 }
 
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 } // namespace
 
@@ -45,9 +47,10 @@ XvfbServer::XvfbServer(int width, int height) {
     for (int n = 50 + getpid() % 200; n < 400 && display == nullptr; n += 7) {
         if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
         displayName = ":" + std::to_string(n);
-        server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", displayName, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
-            std::map<std::string, std::string>{});
+        server =
+            std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", displayName, "-screen", "0",
+                                                                    screen, "-nolisten", "tcp", "-noreset"},
+                                           std::map<std::string, std::string>{});
         for (int i = 0; i < 200 && display == nullptr && server->running(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             display = XOpenDisplay(displayName.c_str());

@@ -49,5 +49,4 @@ class XvfbServer {
     _XDisplay* display = nullptr;
 };
 
-
 } // namespace testsupport

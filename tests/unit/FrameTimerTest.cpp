@@ -14,7 +14,9 @@ class DrivenCounter : public platform::Counter {
 };
 
 std::vector<std::int32_t> ticks;
-void record(std::int32_t total) { ticks.push_back(total); }
+void record(std::int32_t total) {
+    ticks.push_back(total);
+}
 
 class FrameTimerTest : public ::testing::Test {
   protected:

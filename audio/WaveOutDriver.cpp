@@ -1,0 +1,217 @@
+#include "audio/WaveOutDriver.h"
+
+#include "platform/MessageBox.h"
+
+#include <chrono>
+#include <sys/resource.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint32_t valueMask = 0x7fffff; // positions wrap at 2^23
+// stop looks for the buffers' return every 20 ms, for at most 100 looks (2 s): a device whose
+// reset does not hand its buffers back must not hold the program.
+constexpr auto returnPollPeriod = std::chrono::milliseconds(20);
+constexpr int maxReturnPolls = 100;
+
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Above-normal priority where the system allows it; a refusal (no privilege) changes nothing.
+void raisePriority() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -5);
+}
+
+} // namespace
+
+WaveOutDriver::~WaveOutDriver() {
+    close();
+}
+
+void WaveOutDriver::setDefaults() {
+    sampleRate = 44100;
+    formatFlags = 1;
+    deviceId = 0;
+    bufferCount = 4;
+    bufferSize = 8192;
+    pollInterval = 20;
+}
+
+void WaveOutDriver::open(platform::Window*, FillFunction fillFunction) {
+    fill = fillFunction;
+    started = false;
+    start();
+}
+
+void WaveOutDriver::close() {
+    stop();
+}
+
+bool WaveOutDriver::setActive(bool on) {
+    return on ? start() : stop();
+}
+
+int WaveOutDriver::writtenPosition() {
+    return started ? static_cast<int>(samplesWritten & valueMask) : 0;
+}
+
+int WaveOutDriver::playedPosition() {
+    if (!started) return 0;
+    platform::WaveTime time;
+    time.inSamples = true;
+    if (device->position(time) != 0) reportError("waveOutGetPosition() failed");
+    if (!time.inSamples) reportError("waveOutGetPosition() doesn't support TIME_SAMPLES");
+    return static_cast<int>(time.samples & valueMask);
+}
+
+void WaveOutDriver::reportError(const char* text) {
+    platform::messageBox("WaveOut driver", text);
+}
+
+bool WaveOutDriver::start() {
+    if (started) return true;
+    if (thread.joinable()) thread.join(); // the thread of a stop that gave up has ended already
+    if (device != nullptr) {
+        // A stop that gave up left the device open with our buffers: hand them back if the device
+        // now lets go of them, else leave them to it for good.
+        if (device->reset() == 0 && device->close() == 0)
+            releaseBuffers();
+        else
+            abandonBuffers();
+        device = nullptr;
+    }
+
+    platform::WaveFormat format;
+    format.formatTag = 1;
+    format.channels = (formatFlags & 1) ? 2 : 1;
+    format.samplesPerSec = static_cast<std::uint32_t>(sampleRate);
+    format.bitsPerSample = 16;
+    format.blockAlign = static_cast<std::uint16_t>(format.channels * 16 / 8);
+    format.avgBytesPerSec = format.blockAlign * format.samplesPerSec;
+    format.extraSize = 0;
+    if (output->open(deviceId, format) != 0) {
+        reportError("waveOutOpen() failed");
+        return false;
+    }
+    device = output;
+    nextBuffer = 0;
+    samplesWritten = 0;
+    for (int i = 0; i < bufferCount; ++i) {
+        slots[i].dataMemory.assign(static_cast<size_t>(bufferSize), 0);
+        slots[i].data = slots[i].dataMemory.data();
+    }
+    for (int i = 0; i < bufferCount; ++i) {
+        slots[i].header = std::make_unique<platform::WaveHeader>();
+        platform::WaveHeader& h = *slots[i].header;
+        h.data = slots[i].data;
+        h.bufferLength = static_cast<std::uint32_t>(bufferSize);
+        h.flags = platform::waveHeaderDone; // every buffer starts free: the first pass fills them all
+        h.loops = 0;
+        slots[i].prepared = false;
+    }
+    stopRequested = false;
+    try {
+        thread = std::thread(refillThread, this);
+    } catch (const std::system_error&) {
+        // No thread, no running driver: stop would wait for an acknowledgement that never comes.
+        device->close();
+        device = nullptr;
+        releaseBuffers();
+        return false;
+    }
+    started = true;
+    return true;
+}
+
+void WaveOutDriver::refillThread(WaveOutDriver* driver) {
+    raisePriority();
+    do {
+        driver->refill();
+        sleepMs(driver->pollInterval);
+    } while (!driver->stopRequested);
+    driver->stopRequested = false;
+}
+
+void WaveOutDriver::refill() {
+    const int values = bufferSize / 2;
+    int slot = nextBuffer;
+    // At most one round of the ring per pass, so a device that keeps refusing buffers cannot
+    // keep a pass going forever; buffers finished meanwhile wait for the next pass.
+    for (int handled = 0; handled < bufferCount; ++handled) {
+        BufferSlot& s = slots[slot];
+        platform::WaveHeader& h = *s.header;
+        if ((h.flags & platform::waveHeaderDone) == 0) break;
+        if (s.prepared && device->unprepare(h) != 0) reportError("waveOutUnprepareHeader() failed");
+        s.prepared = false;
+
+        int remaining = values;
+        char* position = s.data;
+        while (remaining > 0) {
+            int count = remaining;
+            char* returned = fill(&count, position);
+            remaining -= count;
+            position = returned + 2 * count;
+        }
+        samplesWritten += static_cast<std::uint32_t>(values);
+
+        h.flags = 0;
+        h.data = s.data;
+        h.bufferLength = static_cast<std::uint32_t>(bufferSize);
+        h.loops = 0;
+        if (device->prepare(h) != 0) reportError("waveOutPrepareHeader() failed");
+        s.prepared = true;
+        if (device->write(h) != 0) {
+            reportError("waveOutWrite() failed");
+            h.flags = platform::waveHeaderDone; // the device does not have it: it is free again
+        }
+        slot = slot + 1 < bufferCount ? slot + 1 : 0;
+    }
+    nextBuffer = slot;
+}
+
+bool WaveOutDriver::stop() {
+    if (!started) return true;
+    if (thread.joinable()) {
+        stopRequested = true;
+        while (stopRequested) sleepMs(pollInterval);
+        thread.join();
+    }
+    if (device->reset() != 0) {
+        reportError("waveOutReset() failed");
+        return false;
+    }
+    for (int polls = 0; polls < maxReturnPolls; ++polls) {
+        bool allDone = true;
+        for (int i = 0; i < bufferCount; ++i)
+            if ((slots[i].header->flags & platform::waveHeaderDone) == 0) allDone = false;
+        if (allDone) break;
+        std::this_thread::sleep_for(returnPollPeriod);
+    }
+    for (int i = 0; i < bufferCount; ++i)
+        if (slots[i].prepared && device->unprepare(*slots[i].header) != 0)
+            reportError("waveOutUnprepareHeader() failed");
+    if (device->close() != 0) {
+        reportError("waveOutClose() failed");
+        return false;
+    }
+    device = nullptr;
+    releaseBuffers();
+    started = false;
+    return true;
+}
+
+void WaveOutDriver::abandonBuffers() {
+    static std::vector<BufferSlot> abandoned; // lives as long as the device that may still read them
+    for (BufferSlot& s : slots) abandoned.push_back(std::move(s));
+    releaseBuffers();
+}
+
+void WaveOutDriver::releaseBuffers() {
+    for (BufferSlot& s : slots) {
+        s.dataMemory = {};
+        s.data = nullptr;
+        s.header.reset();
+    }
+}

@@ -1,0 +1,76 @@
+// The wave-out driver: streams PCM to the sound device through a ring of buffers.
+//
+// A refill thread of its own wakes every `pollInterval` ms, asks the fill function for fresh
+// samples for every buffer the device has finished with, in ring order, and queues those buffers
+// again. With the defaults the ring holds 4 buffers of 8192 bytes, 2048 stereo frames each: about
+// 46 ms a buffer and 186 ms in all at 44.1 kHz, so a 20 ms wake-up refills a played buffer long
+// before the ring runs out. Nothing is allocated while running.
+// Thread rule: the owner's thread calls setDefaults, open and close (with them start and stop);
+// between start and stop the refill thread alone touches the slots, `nextBuffer` and
+// `samplesWritten`. The two meet only through the stop handshake on `stopRequested`: the stopper
+// sets it, the refill thread clears it as its last act, and only then does the stopper reset the
+// device and free the buffers.
+// Errors are shown in message boxes titled "WaveOut driver" on the thread that meets them.
+// Limits: a buffer the device never hands back (its write failed) is taken as done, so the ring
+// goes on past it and `stop` always ends; stop waits at most about 2 s for the device's reset.
+#pragma once
+
+#include "audio/AudioDriver.h"
+#include "platform/WaveDevice.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+struct BufferSlot {
+    std::vector<char> dataMemory;
+    char* data = nullptr;
+    std::unique_ptr<platform::WaveHeader> header;
+    bool prepared = false;
+};
+
+class WaveOutDriver : public AudioDriver {
+  public:
+    static constexpr int maxBuffers = 8;
+
+    ~WaveOutDriver() override;
+
+    void setDefaults();
+    void open(platform::Window* window, FillFunction fill) override;
+    void close() override;
+    bool setActive(bool on) override;
+    int writtenPosition() override;
+    int playedPosition() override;
+    void idle() override {}
+
+    bool start();
+    bool stop();
+    void refill();
+
+    int sampleRate = 0;
+    int formatFlags = 0; // bit 0: two channels
+    platform::WaveDevice* device = nullptr;
+    unsigned deviceId = 0;
+    int bufferCount = 0;
+    int bufferSize = 0;
+    int nextBuffer = 0;
+    std::atomic<std::uint32_t> samplesWritten{0}; // read by writtenPosition on the owner's thread
+    int pollInterval = 0;
+    BufferSlot slots[maxBuffers];
+    FillFunction fill = nullptr;
+    bool started = false;
+    std::atomic<bool> stopRequested{false};
+
+    // The device that `start` opens: the system's sound output unless a test puts in its own.
+    platform::WaveDevice* output = &platform::systemWaveDevice();
+
+  private:
+    static void refillThread(WaveOutDriver* driver);
+    static void reportError(const char* text);
+    void releaseBuffers();
+    void abandonBuffers();
+
+    std::thread thread;
+};

@@ -1,0 +1,215 @@
+#include "audio/TrackPlayer.h"
+#include "platform/MessageBox.h"
+#include "tests/support/FakeWaveDevice.h"
+#include "tests/support/OggFiles.h"
+
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace std::chrono_literals;
+using testsupport::FakeWaveDevice;
+
+namespace {
+
+constexpr std::size_t block = 8192; // bytes the driver asks for per buffer
+
+class TrackPlayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::setMessageBoxSink([](const std::string&, const std::string&) {});
+        player.driver.output = &device;
+        outputMuted = false;
+        trackFinished = false;
+    }
+    void TearDown() override {
+        player.stopTrack();
+        ov_clear(&decoder);
+        platform::setMessageBoxSink({});
+    }
+    bool waitFinished(std::chrono::milliseconds timeout = 10s) {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!trackFinished) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+    std::string allWritten() {
+        std::string out;
+        for (const auto& d : device.writtenData()) out += d;
+        return out;
+    }
+    // Opens the track, lets the driver's first pass decode its four buffers, and stops the driver,
+    // so the test can call the fill function by hand with the decoder where the pass left it.
+    void openAndPark(const std::string& path) {
+        player.openTrack(path.c_str());
+        ASSERT_TRUE(device.waitForWrites(4));
+        player.stopTrack();
+    }
+    std::string fillBlock() {
+        std::string out(block, '\x55');
+        int count = static_cast<int>(block / 2);
+        EXPECT_EQ(PcmFillCallback(&count, out.data()), out.data());
+        return out;
+    }
+
+    testsupport::TempDir dir;
+    FakeWaveDevice device;
+    TrackPlayer player;
+};
+
+TEST_F(TrackPlayerTest, DeliversExactlyWhatTheDecoderGives) {
+    std::string path = dir.path("tone.ogg");
+    testsupport::writeTone(path, 44100, 2, 30000);
+    std::string expected = testsupport::decodeAll(path);
+    device.setAutoPlay(true);
+    player.openTrack(path.c_str());
+    ASSERT_TRUE(waitFinished());
+    EXPECT_TRUE(outputMuted);
+    player.stopTrack();
+    std::string got = allWritten();
+    ASSERT_GE(got.size(), expected.size());
+    EXPECT_TRUE(got.compare(0, expected.size(), expected) == 0);
+    EXPECT_EQ(got.find_first_not_of('\0', expected.size()), std::string::npos); // then silence
+    EXPECT_EQ(device.lastFormat().samplesPerSec, 44100u);
+    EXPECT_EQ(device.lastFormat().channels, 2);
+}
+
+TEST_F(TrackPlayerTest, MutedBlocksAreSilenceAndDecodingResumesWhereItStopped) {
+    std::string path = dir.path("tone.ogg");
+    testsupport::writeTone(path, 44100, 2, 60000);
+    std::string expected = testsupport::decodeAll(path);
+    openAndPark(path);
+    std::string first = fillBlock();
+    player.toggleMute();
+    std::string muted = fillBlock();
+    player.toggleMute();
+    std::string resumed = fillBlock();
+    EXPECT_EQ(first, expected.substr(4 * block, block));
+    EXPECT_EQ(muted, std::string(block, '\0'));
+    EXPECT_EQ(resumed, expected.substr(5 * block, block));
+    EXPECT_FALSE(trackFinished);
+}
+
+TEST_F(TrackPlayerTest, EndPartWayThroughABlockPadsWithZerosAndIsReportedOnce) {
+    std::string path = dir.path("short.ogg");
+    testsupport::writeTone(path, 44100, 2, 4 * 2048 + 1000);
+    std::string expected = testsupport::decodeAll(path);
+    ASSERT_GT(expected.size(), 4 * block);
+    ASSERT_LT(expected.size(), 5 * block);
+    openAndPark(path);
+    std::string last = fillBlock();
+    std::size_t tail = expected.size() - 4 * block;
+    EXPECT_EQ(last.substr(0, tail), expected.substr(4 * block));
+    EXPECT_EQ(last.find_first_not_of('\0', tail), std::string::npos);
+    EXPECT_TRUE(trackFinished);
+    EXPECT_TRUE(outputMuted);
+
+    trackFinished = false;
+    EXPECT_EQ(fillBlock(), std::string(block, '\0'));
+    EXPECT_FALSE(trackFinished); // muted: the decoder was not asked again
+
+    player.toggleMute(); // a toggle after the end lets the end be reported once more
+    EXPECT_EQ(fillBlock(), std::string(block, '\0'));
+    EXPECT_TRUE(trackFinished);
+    EXPECT_TRUE(outputMuted);
+}
+
+TEST_F(TrackPlayerTest, UnplayableFilesLeaveTheDriverStoppedAndNoFileOpen) {
+    std::string notOgg = dir.path("text.ogg");
+    std::ofstream(notOgg) << "this is not an Ogg Vorbis stream, just some text long enough to look at";
+    for (const std::string& path : {dir.path("missing.ogg"), notOgg}) {
+        SCOPED_TRACE(path);
+        player.openTrack(path.c_str());
+        EXPECT_FALSE(player.driver.started);
+        EXPECT_EQ(testsupport::openCount(path), 0);
+        EXPECT_TRUE(device.calls().empty());
+    }
+}
+
+TEST_F(TrackPlayerTest, OpensTheDeviceAtTheTracksRateAndChannels) {
+    struct Case {
+        long rate;
+        int channels;
+    };
+    for (Case c : {Case{22050, 2}, Case{44100, 1}, Case{48000, 2}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
+        std::string path = dir.path("rate.ogg");
+        testsupport::writeTone(path, c.rate, c.channels, 20000);
+        player.openTrack(path.c_str());
+        ASSERT_TRUE(device.waitForWrites(1));
+        EXPECT_EQ(device.lastFormat().samplesPerSec, static_cast<unsigned>(c.rate));
+        EXPECT_EQ(device.lastFormat().channels, c.channels);
+        player.stopTrack();
+    }
+}
+
+TEST_F(TrackPlayerTest, MoreThanTwoChannelsIsRefused) {
+    std::string path = dir.path("surround.ogg");
+    testsupport::writeTone(path, 44100, 6, 10000);
+    player.openTrack(path.c_str());
+    EXPECT_FALSE(player.driver.started);
+    EXPECT_EQ(testsupport::openCount(path), 0);
+}
+
+TEST_F(TrackPlayerTest, ALaterLinkThatChangesTheFormatEndsTheTrack) {
+    std::string first = dir.path("first.ogg"), chained = dir.path("chained.ogg");
+    testsupport::writeTone(first, 44100, 2, 12000);
+    testsupport::writeTone(chained, 44100, 2, 12000);
+    testsupport::writeTone(chained, 22050, 2, 12000, true);
+    std::string expected = testsupport::decodeAll(first);
+    device.setAutoPlay(true);
+    player.openTrack(chained.c_str());
+    ASSERT_TRUE(waitFinished());
+    player.stopTrack();
+    std::string got = allWritten();
+    EXPECT_TRUE(got.compare(0, expected.size(), expected) == 0);
+    EXPECT_EQ(got.find_first_not_of('\0', expected.size()), std::string::npos);
+}
+
+TEST_F(TrackPlayerTest, DamagedFilesEndWithoutCrashOrStall) {
+    std::string good = dir.path("good.ogg");
+    testsupport::writeTone(good, 44100, 2, 44100);
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    std::string flipped = bytes;
+    for (std::size_t i = 4000; i < flipped.size(); i += 997)
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x5a);
+    std::string manyFlipped = bytes;
+    for (std::size_t i = 200; i < manyFlipped.size(); i += 31)
+        manyFlipped[i] = static_cast<char>(~manyFlipped[i]);
+    for (const Case& c : {Case{"truncated", bytes.substr(0, bytes.size() / 2)}, Case{"bit-flipped", flipped},
+                          Case{"heavily damaged", manyFlipped}, Case{"empty", ""},
+                          Case{"headers only", bytes.substr(0, 4000)}}) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.path(std::string(c.name) + ".ogg");
+        std::ofstream(path, std::ios::binary) << c.content;
+        trackFinished = false;
+        device.setAutoPlay(true);
+        player.openTrack(path.c_str());
+        if (player.driver.started) {
+            EXPECT_TRUE(waitFinished()) << "the track never ended";
+        }
+        player.stopTrack();
+    }
+}
+
+TEST_F(TrackPlayerTest, ChangingTracksManyTimesKeepsAtMostOneFileOpen) {
+    std::string a = dir.path("a.ogg"), b = dir.path("b.ogg");
+    testsupport::writeTone(a, 44100, 2, 20000);
+    testsupport::writeTone(b, 44100, 2, 20000);
+    device.setAutoPlay(true);
+    for (int i = 0; i < 500; ++i) {
+        player.stopTrack();
+        player.openTrack(i % 2 ? a.c_str() : b.c_str());
+        ASSERT_LE(testsupport::openCount(a) + testsupport::openCount(b), 1) << "after change " << i;
+    }
+}
+
+} // namespace

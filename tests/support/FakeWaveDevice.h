@@ -1,0 +1,65 @@
+// A wave device for tests: it plays nothing by itself. The test decides when buffers are played,
+// can make any single call fail, and sees every call and every byte written, in order.
+#pragma once
+
+#include "platform/WaveDevice.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class FakeWaveDevice : public platform::WaveDevice {
+  public:
+    enum class Call { Open, Prepare, Write, Unprepare, Reset, Close, Position };
+
+    int open(unsigned deviceId, const platform::WaveFormat& format) override;
+    int prepare(platform::WaveHeader& header) override;
+    int write(platform::WaveHeader& header) override;
+    int unprepare(platform::WaveHeader& header) override;
+    int reset() override;
+    int close() override;
+    int position(platform::WaveTime& time) override;
+
+    // The `nth` call of this kind from now on (1 = the next) returns an error.
+    void failCall(Call call, int nth = 1);
+    // When set, every buffer is played the moment it is written.
+    void setAutoPlay(bool on);
+    // Plays the oldest `count` queued buffers; false if fewer were queued.
+    bool play(int count);
+    // Waits until `count` buffers have been written in all; false after the deadline.
+    bool waitForWrites(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // When set, a reset leaves the queued buffers unmarked, as a broken device would.
+    void setResetKeepsBuffers(bool on);
+    void setPosition(std::uint32_t samples, bool inSamples);
+
+    std::vector<Call> calls();
+    std::vector<std::string> writtenData();                    // each write's bytes, in order
+    std::vector<const platform::WaveHeader*> writtenHeaders(); // which header each write was
+    platform::WaveFormat lastFormat();
+    bool isOpen();
+    std::size_t queued();
+
+  private:
+    int record(Call call);
+
+    std::mutex mutex;
+    std::condition_variable written;
+    std::vector<Call> log;
+    std::map<Call, int> failAfter;
+    std::deque<platform::WaveHeader*> queue;
+    std::vector<std::string> data;
+    std::vector<const platform::WaveHeader*> headers;
+    platform::WaveFormat format;
+    bool opened = false;
+    bool autoPlay = false;
+    bool resetKeeps = false;
+    platform::WaveTime time;
+};
+
+} // namespace testsupport

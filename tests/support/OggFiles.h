@@ -1,0 +1,29 @@
+// Real Ogg Vorbis files for tests, made on the spot with libvorbisenc, and an independent decode
+// of a file with plain ov_read to compare what the player delivers against.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A folder under /tmp that is removed with everything in it when the object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+
+  private:
+    std::string dir;
+};
+
+// `frames` frames of a chord of sines (different on each channel) at `rate`; appended as a new
+// link of a chained stream when `append` is set.
+void writeTone(const std::string& path, long rate, int channels, long frames, bool append = false);
+// The whole file decoded with ov_read into 16-bit little-endian bytes; empty if it does not open.
+std::string decodeAll(const std::string& path);
+// How many of this process's open files are `path`.
+int openCount(const std::string& path);
+
+} // namespace testsupport

@@ -1,0 +1,241 @@
+#include "audio/WaveOutDriver.h"
+#include "platform/MessageBox.h"
+#include "tests/support/FakeWaveDevice.h"
+
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <utility>
+
+using testsupport::FakeWaveDevice;
+using Call = FakeWaveDevice::Call;
+
+namespace {
+
+// What the fill function was asked for: (count, byte offset into the current buffer).
+std::mutex fillMutex;
+std::vector<std::pair<int, long>> fillRequests;
+char* bufferStart = nullptr;
+int supplyAtMost = 1 << 30;
+unsigned char fillByte = 0;
+
+char* recordingFill(int* count, char* destination) {
+    std::lock_guard lock(fillMutex);
+    if (bufferStart == nullptr || destination < bufferStart || destination >= bufferStart + 8192)
+        bufferStart = destination;
+    fillRequests.emplace_back(*count, destination - bufferStart);
+    int supplied = std::min(*count, supplyAtMost);
+    std::memset(destination, fillByte++, static_cast<size_t>(supplied) * 2);
+    if (supplied < *count) *count = supplied;
+    return destination;
+}
+
+class WaveOutDriverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fillRequests.clear();
+        bufferStart = nullptr;
+        supplyAtMost = 1 << 30;
+        platform::setMessageBoxSink([this](const std::string& caption, const std::string& text) {
+            std::lock_guard lock(messageMutex);
+            messages.push_back(caption + ": " + text);
+        });
+        driver.output = &device;
+        driver.setDefaults();
+        driver.fill = recordingFill;
+    }
+    void TearDown() override {
+        driver.stop();
+        platform::setMessageBoxSink({});
+    }
+    std::vector<std::string> shown() {
+        std::lock_guard lock(messageMutex);
+        return messages;
+    }
+    // Which ring slot each write used.
+    std::vector<int> slotsWritten() {
+        std::vector<int> out;
+        for (const auto* header : device.writtenHeaders())
+            for (int i = 0; i < driver.bufferCount; ++i)
+                if (driver.slots[i].header.get() == header) out.push_back(i);
+        return out;
+    }
+
+    FakeWaveDevice device;
+    WaveOutDriver driver;
+    std::mutex messageMutex;
+    std::vector<std::string> messages;
+};
+
+TEST_F(WaveOutDriverTest, FirstPassFillsAndQueuesEveryBufferInSlotOrder) {
+    ASSERT_TRUE(driver.start());
+    ASSERT_TRUE(device.waitForWrites(4));
+    EXPECT_EQ(slotsWritten(), (std::vector<int>{0, 1, 2, 3}));
+    ASSERT_TRUE(driver.stop());
+    EXPECT_EQ(driver.nextBuffer, 0);
+    EXPECT_EQ(driver.samplesWritten, 4u * 4096u); // half of bufferSize per buffer
+    EXPECT_EQ(device.writtenData().size(), 4u);
+    EXPECT_EQ(device.writtenData()[0].size(), 8192u);
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(WaveOutDriverTest, PassResumesAtTheFirstBusySlotAndWrapsAfterTheLastUsedOne) {
+    driver.bufferCount = 3;
+    ASSERT_TRUE(driver.start());
+    ASSERT_TRUE(device.waitForWrites(3));
+    ASSERT_TRUE(device.play(1));
+    ASSERT_TRUE(device.waitForWrites(4));
+    ASSERT_TRUE(device.play(2));
+    ASSERT_TRUE(device.waitForWrites(6));
+    ASSERT_TRUE(device.play(1));
+    ASSERT_TRUE(device.waitForWrites(7));
+    EXPECT_EQ(slotsWritten(), (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
+    ASSERT_TRUE(driver.stop());
+    EXPECT_EQ(driver.nextBuffer, 1);
+}
+
+TEST_F(WaveOutDriverTest, FillThatSuppliesLessIsCalledAgainForTheRemainder) {
+    supplyAtMost = 1000;
+    driver.bufferCount = 1;
+    ASSERT_TRUE(driver.start());
+    ASSERT_TRUE(device.waitForWrites(1));
+    ASSERT_TRUE(driver.stop());
+    std::lock_guard lock(fillMutex);
+    std::vector<std::pair<int, long>> expected{
+        {4096, 0}, {3096, 2000}, {2096, 4000}, {1096, 6000}, {96, 8000}};
+    EXPECT_EQ(fillRequests, expected);
+}
+
+TEST_F(WaveOutDriverTest, FormatFollowsTheChannelFlag) {
+    struct Case {
+        int flags, rate;
+        unsigned channels, blockAlign, bytesPerSecond;
+    };
+    for (Case c : {Case{1, 44100, 2, 4, 176400}, Case{0, 22050, 1, 2, 44100}}) {
+        driver.formatFlags = c.flags;
+        driver.sampleRate = c.rate;
+        ASSERT_TRUE(driver.start());
+        platform::WaveFormat f = device.lastFormat();
+        EXPECT_EQ(f.formatTag, 1);
+        EXPECT_EQ(f.channels, c.channels);
+        EXPECT_EQ(f.samplesPerSec, static_cast<unsigned>(c.rate));
+        EXPECT_EQ(f.bitsPerSample, 16);
+        EXPECT_EQ(f.blockAlign, c.blockAlign);
+        EXPECT_EQ(f.avgBytesPerSec, c.bytesPerSecond);
+        ASSERT_TRUE(driver.stop());
+    }
+}
+
+TEST_F(WaveOutDriverTest, PositionsAreZeroWhileStoppedAndWrapAt2To23) {
+    EXPECT_EQ(driver.writtenPosition(), 0);
+    EXPECT_EQ(driver.playedPosition(), 0);
+    driver.bufferSize = 1 << 20; // 2^19 values a buffer: 16 buffers make 2^23
+    driver.bufferCount = 8;
+    device.setPosition(0x800005, true);
+    ASSERT_TRUE(driver.start());
+    ASSERT_TRUE(device.waitForWrites(8));
+    ASSERT_TRUE(device.play(8));
+    ASSERT_TRUE(device.waitForWrites(16));
+    ASSERT_TRUE(device.play(1));
+    ASSERT_TRUE(device.waitForWrites(17));
+    EXPECT_EQ(driver.writtenPosition(), 1 << 19);
+    EXPECT_EQ(driver.playedPosition(), 5);
+    ASSERT_TRUE(driver.stop());
+    EXPECT_EQ(driver.writtenPosition(), 0);
+    EXPECT_EQ(driver.playedPosition(), 0);
+}
+
+TEST_F(WaveOutDriverTest, StopWhenStoppedAndStartWhenStartedDoNothing) {
+    EXPECT_TRUE(driver.stop());
+    EXPECT_TRUE(device.calls().empty());
+    ASSERT_TRUE(driver.start());
+    ASSERT_TRUE(device.waitForWrites(4));
+    EXPECT_TRUE(driver.start());
+    EXPECT_TRUE(driver.setActive(true));
+    auto calls = device.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::Open), 1);
+    EXPECT_TRUE(driver.setActive(false));
+    EXPECT_FALSE(driver.started);
+    EXPECT_FALSE(device.isOpen());
+}
+
+TEST_F(WaveOutDriverTest, OpenFailureShowsItsMessageAndLeavesTheDriverStopped) {
+    device.failCall(Call::Open);
+    EXPECT_FALSE(driver.start());
+    EXPECT_FALSE(driver.started);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"WaveOut driver: waveOutOpen() failed"}));
+    EXPECT_TRUE(device.writtenData().empty());
+    EXPECT_TRUE(driver.stop());
+}
+
+TEST_F(WaveOutDriverTest, RefillErrorsAreShownAndTheRingGoesOn) {
+    struct Case {
+        Call call;
+        int nth;
+        const char* message;
+        std::size_t writesAfterFirstPass; // a failed write is not with the device
+    };
+    // The first unprepare comes in the second pass, when slot 0 comes back.
+    for (Case c : {Case{Call::Prepare, 2, "waveOutPrepareHeader() failed", 4},
+                   Case{Call::Write, 2, "waveOutWrite() failed", 3},
+                   Case{Call::Unprepare, 1, "waveOutUnprepareHeader() failed", 4}}) {
+        SCOPED_TRACE(c.message);
+        FakeWaveDevice fresh;
+        driver.output = &fresh;
+        messages.clear();
+        fresh.failCall(c.call, c.nth);
+        ASSERT_TRUE(driver.start());
+        ASSERT_TRUE(fresh.waitForWrites(c.writesAfterFirstPass));
+        ASSERT_TRUE(fresh.play(static_cast<int>(c.writesAfterFirstPass)));
+        ASSERT_TRUE(fresh.waitForWrites(c.writesAfterFirstPass + 4)); // every slot comes round again
+        EXPECT_TRUE(driver.stop());
+        EXPECT_EQ(shown(), (std::vector<std::string>{std::string("WaveOut driver: ") + c.message}));
+        driver.output = &device;
+    }
+}
+
+TEST_F(WaveOutDriverTest, ResetFailureGivesUpAndASecondStopFinishes) {
+    ASSERT_TRUE(driver.start());
+    ASSERT_TRUE(device.waitForWrites(4));
+    device.failCall(Call::Reset);
+    EXPECT_FALSE(driver.stop());
+    EXPECT_TRUE(driver.started);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"WaveOut driver: waveOutReset() failed"}));
+    EXPECT_TRUE(driver.stop()); // the refill thread has ended: nothing to wait for
+    EXPECT_FALSE(driver.started);
+    EXPECT_FALSE(device.isOpen());
+}
+
+TEST_F(WaveOutDriverTest, CloseFailureGivesUpAndTheNextOpenStartsAfresh) {
+    ASSERT_TRUE(driver.start());
+    ASSERT_TRUE(device.waitForWrites(4));
+    device.failCall(Call::Close);
+    EXPECT_FALSE(driver.stop());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"WaveOut driver: waveOutClose() failed"}));
+    driver.open(nullptr, recordingFill);
+    EXPECT_TRUE(driver.started);
+    ASSERT_TRUE(device.waitForWrites(8));
+    EXPECT_TRUE(driver.stop());
+    EXPECT_FALSE(device.isOpen());
+}
+
+TEST_F(WaveOutDriverTest, PositionErrorsAreShown) {
+    ASSERT_TRUE(driver.start());
+    device.failCall(Call::Position);
+    device.setPosition(7, false);
+    EXPECT_EQ(driver.playedPosition(), 7);
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "WaveOut driver: waveOutGetPosition() failed",
+                           "WaveOut driver: waveOutGetPosition() doesn't support TIME_SAMPLES"}));
+}
+
+TEST_F(WaveOutDriverTest, StopEndsEvenWhenABufferNeverComesBack) {
+    ASSERT_TRUE(driver.start());
+    ASSERT_TRUE(device.waitForWrites(4));
+    device.setResetKeepsBuffers(true);
+    EXPECT_TRUE(driver.stop());
+    EXPECT_FALSE(driver.started);
+}
+
+} // namespace

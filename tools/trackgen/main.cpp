@@ -1,0 +1,32 @@
+// trackgen: composes one of the six built-in tracks and encodes it as Ogg Vorbis.
+//
+//   trackgen INDEX OUTPUT.ogg
+//
+// The build runs it once per track, in parallel. Quality 0.4 (about 128 kbit/s) keeps the synths'
+// highs clean while a track stays around a megabyte.
+#include "tools/oggenc/OggEncoder.h"
+#include "tools/trackgen/Songs.h"
+#include "tools/trackgen/Synth.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    int index = argc == 3 ? std::atoi(argv[1]) : -1;
+    if (index < 0 || index >= trackgen::trackCount()) {
+        std::fprintf(stderr, "usage: trackgen INDEX(0-%d) OUTPUT.ogg\n", trackgen::trackCount() - 1);
+        return 2;
+    }
+    trackgen::Track track = trackgen::composeTrack(index);
+    OggEncoder encoder(argv[2], 2, trackgen::sampleRate, 0.4f, 1000 + index);
+    if (!encoder.ok()) {
+        std::fprintf(stderr, "trackgen: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    encoder.write(track.samples.data(), static_cast<long>(track.samples.size() / 2));
+    if (!encoder.finish()) {
+        std::fprintf(stderr, "trackgen: writing %s failed\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
