@@ -3,6 +3,7 @@
 #include "app/FrameTimer.h"
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
+#include "platform/GlCanvas.h"
 #include "platform/MessageBox.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@ FrameTimer frameTimer;
 namespace {
 
 platform::Window mainWindow;
+platform::GlCanvas canvas;
 
 // The colour of a window's client area before anything is painted: white.
 constexpr std::uint32_t systemWindowColour = 0xffffff;
@@ -63,9 +65,45 @@ bool AppWindow::createMainWindow() {
     return true;
 }
 
+void AppWindow::createCanvas() {
+    canvasWidth = width;
+    canvasHeight = height;
+    bitmapInfo = BitmapInfo{};
+    bitmapInfo.size = 40;
+    bitmapInfo.width = canvasWidth;
+    bitmapInfo.height = canvasHeight; // positive: bottom-up rows, 1404 bytes each
+    bitmapInfo.planes = 1;
+    bitmapInfo.bitCount = 24;
+    canvasDC = &canvas;
+    canvasBitmap = canvasDC->createBitmap(canvasWidth, canvasHeight);
+}
+
+bool AppWindow::setupPixelFormat() {
+    pixelFormat = PixelFormat{};
+    pixelFormat.colourBits = 24;
+    pixelFormat.depthBits = 32;
+    pixelFormat.drawToBitmap = true;
+    pixelFormat.supportOpenGl = true;
+    pixelFormat.doubleBuffer = true;
+    renderDC = canvasDC;
+    pixelFormatIndex = renderDC->choosePixelFormat(
+        {static_cast<int>(pixelFormat.colourBits), static_cast<int>(pixelFormat.depthBits)});
+    if (pixelFormatIndex == 0) {
+        platform::messageBox("Error", "ChoosePixelFormat failed");
+        return false;
+    }
+    if (!renderDC->setPixelFormat(pixelFormatIndex)) {
+        platform::messageBox("Error", "SetPixelFormat failed");
+        return false;
+    }
+    return true;
+}
+
 int AppWindow::run() {
     registerWindowClass();
     if (!createMainWindow()) return -1;
+    createCanvas();
+    setupPixelFormat();
     trackPlayer.setWindow(hwnd);
     trackPlayer.openTrack("tracks/hollowmere.ogg");
 

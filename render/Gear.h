@@ -1,0 +1,46 @@
+// A gear: a toothed wheel drawn as lit, textured solid geometry around the z axis.
+//
+// Each gear eases towards a target angle by a tenth of the last turn it was given, once per draw,
+// and stops on the first draw that reaches or passes the target. Its geometry (front and back
+// faces, tooth faces, the outward faces with their normals, the hole) is built for the current
+// angle by `buildGeometry`, which tests can inspect, and sent to OpenGL by `draw`, with texture
+// coordinates generated from object x and y. Every face is wound counter-clockwise as seen from
+// the side it faces, so back-face culling removes exactly the far sides.
+// Thread rule: user-interface thread only.
+#pragma once
+
+#include <vector>
+
+struct GearVertex {
+    float x, y, z;
+    float nx, ny, nz; // the normal current when the vertex is sent
+};
+
+struct GearPrimitive {
+    enum Mode { QuadStrip, Quads } mode;
+    std::vector<GearVertex> vertices;
+};
+
+class Gear {
+  public:
+    explicit Gear(int teeth);
+    virtual ~Gear() = default;
+
+    void rotateBy(float delta);
+    void draw(float innerRadius, float outerRadius, float width, float toothDepth);
+
+    // One easing step, as draw takes it.
+    void ease();
+    void buildGeometry(std::vector<GearPrimitive>& out, float innerRadius, float outerRadius, float width,
+                       float toothDepth) const;
+
+    int teeth;
+    float angle = 0;
+    float targetAngle = 0;
+    float step = 0;
+
+  private:
+    std::vector<GearPrimitive> geometry;
+};
+
+extern Gear gears[3];

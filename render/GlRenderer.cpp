@@ -1,0 +1,175 @@
+#include "render/GlRenderer.h"
+
+#include "platform/GlCanvas.h"
+#include "render/TextureImage.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <cstdarg>
+#include <cstdio>
+
+Camera::Camera() {
+    eye.w = centre.w = up.w = 1;
+}
+
+void Camera::set(float eyeX, float eyeY, float eyeZ, float eyeW, float centreX, float centreY, float centreZ,
+                 float centreW, float upX, float upY, float upZ, float upW) {
+    eye = {eyeX, eyeY, eyeZ, eyeW};
+    centre = {centreX, centreY, centreZ, centreW};
+    up = {upX, upY, upZ, upW};
+}
+
+GlRenderer::GlRenderer(const RenderTarget& t) : projection(new Projection), target(t) {}
+
+GlRenderer::~GlRenderer() {
+    delete projection;
+}
+
+void GlRenderer::createContext() {
+    platform::GlCanvas* dc = *target.renderDC;
+    *target.glContext = dc != nullptr ? dc->createContext() : nullptr;
+    if (dc != nullptr) dc->makeCurrent(*target.glContext);
+    reshape(*target.width, *target.height);
+}
+
+void GlRenderer::initState() {
+    glEnable(GL_TEXTURE_2D);
+    glClearColor(0.05f, 0, 0.15f, 1);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_ALPHA_TEST); // with its initial function GL_ALWAYS: every fragment passes
+    glEnable(GL_BLEND);
+    glEnable(GL_COLOR_MATERIAL);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glPolygonMode(GL_FRONT, GL_FILL);
+    glShadeModel(GL_SMOOTH);
+    glPointSize(2);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+}
+
+void GlRenderer::reshape(int width, int height) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(projection->fieldOfView, static_cast<double>(width) / static_cast<double>(height),
+                   projection->nearPlane, projection->farPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void GlRenderer::uploadTexture(TextureImage& image, bool repeat) {
+    GLenum pixelFormat = GL_ALPHA;
+    GLint internalFormat = GL_ALPHA8;
+    switch (image.bitsPerPixel) {
+    case 8:
+        internalFormat = 4;
+        break;
+    case 24:
+        pixelFormat = GL_RGB, internalFormat = 3;
+        break;
+    case 32:
+        pixelFormat = GL_RGBA, internalFormat = 4;
+        break;
+    default:
+        break;
+    }
+    glGenTextures(1, &image.textureName);
+    glBindTexture(GL_TEXTURE_2D, image.textureName);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    auto w = static_cast<GLsizei>(image.width), h = static_cast<GLsizei>(image.height);
+    if (pixelFormat == GL_ALPHA) {
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                     image.pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    } else {
+        gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, w, h, pixelFormat, GL_UNSIGNED_BYTE,
+                          image.pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+}
+
+void GlRenderer::applyCamera() {
+    gluLookAt(camera->eye.x, camera->eye.y, camera->eye.z, camera->centre.x, camera->centre.y,
+              camera->centre.z, camera->up.x, camera->up.y, camera->up.z);
+}
+
+void GlRenderer::beginOverlay() {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, *target.width, *target.height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void GlRenderer::endOverlay() {
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+}
+
+void GlRenderer::emitText(int x, int y, float size, const char* text, const Wave& wave) {
+    layoutText(quads, x, y, size, text, wave);
+    glBegin(GL_QUADS);
+    for (const TextVertex& v : quads) {
+        glTexCoord2f(v.s, v.t);
+        glVertex2f(v.x, v.y);
+    }
+    glEnd();
+}
+
+void GlRenderer::drawText(int x, int y, float size, const char* format, ...) {
+    if (format == nullptr) return;
+    char text[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    emitText(x, y, size, text, Wave{});
+}
+
+void GlRenderer::drawWavyText(int x, int y, float phase, float amplitude, float size, const char* format,
+                              ...) {
+    if (format == nullptr) return;
+    char text[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    emitText(x, y, size, text, Wave{phase, amplitude});
+}
+
+void GlRenderer::release() {
+    platform::GlCanvas* dc = *target.renderDC;
+    if (dc == nullptr) return;
+    dc->makeCurrent(nullptr);
+    dc->deleteContext(*target.glContext);
+    *target.glContext = nullptr;
+}
+
+void setupLight() {
+    const GLfloat ambient[] = {0.5f, 0.5f, 0.5f, 1.0f};
+    const GLfloat diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat position[] = {2.0f, -1.0f, 1.0f, 0.0f}; // w = 0: a direction, not a place
+    glEnable(GL_LIGHT1);
+    glLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT1, GL_POSITION, position);
+    glLightfv(GL_LIGHT1, GL_SPECULAR, ambient);
+}

@@ -1,0 +1,79 @@
+// The renderer: the OpenGL side of the musicdisk.
+//
+// It creates the rendering context on the canvas (the application's renderDC), sets the fixed
+// rendering state once, sets up the perspective for the 468 x 152 canvas, places the camera,
+// switches between the 3D pass and a 2D overlay in canvas pixels (origin top left, y down), and
+// uploads texture images. It also draws text (plain and wavy) with the bitmap font. Everything is
+// OpenGL 1.1 fixed-function, immediate mode; no GL result is examined, and nothing is deleted.
+// Thread rule: the user-interface thread, on which the context is current.
+#pragma once
+
+#include "render/TextLayout.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+class GlCanvas;
+}
+class TextureImage;
+
+class Projection {
+  public:
+    virtual ~Projection() = default;
+    float fieldOfView = 0; // vertical, degrees
+    float nearPlane = 0;
+    float farPlane = 0;
+};
+
+struct Vector4 {
+    float x = 0, y = 0, z = 0, w = 0;
+};
+
+struct Camera {
+    Camera();
+    void set(float eyeX, float eyeY, float eyeZ, float eyeW, float centreX, float centreY, float centreZ,
+             float centreW, float upX, float upY, float upZ, float upW);
+    Vector4 eye, centre, up;
+};
+
+// The application's canvas pieces the renderer works on: the DC it renders to, the context it
+// makes there, and the canvas size.
+struct RenderTarget {
+    platform::GlCanvas** renderDC;
+    void** glContext;
+    const int* width;
+    const int* height;
+};
+
+class GlRenderer {
+  public:
+    explicit GlRenderer(const RenderTarget& target);
+    virtual ~GlRenderer();
+
+    void createContext();
+    void initState();
+    void reshape(int width, int height);
+    void uploadTexture(TextureImage& image, bool repeat);
+    void applyCamera();
+    void beginOverlay();
+    void endOverlay();
+    // Text longer than 255 characters is cut at 255. Call inside the overlay with the font
+    // texture bound and the colour set.
+    void drawText(int x, int y, float size, const char* format, ...) __attribute__((format(printf, 5, 6)));
+    void drawWavyText(int x, int y, float phase, float amplitude, float size, const char* format, ...)
+        __attribute__((format(printf, 7, 8)));
+    void release();
+
+    Projection* projection;
+    Camera* camera = nullptr;
+    std::uint32_t fontTexture = 0;
+
+  private:
+    void emitText(int x, int y, float size, const char* text, const Wave& wave);
+
+    RenderTarget target;
+    std::vector<TextVertex> quads;
+};
+
+void setupLight();

@@ -1,0 +1,54 @@
+// A real canvas for rendering tests: EGL on Mesa's surfaceless platform, 468 x 152, with the
+// renderer set up as the scene does (projection 15 / 1 / 50, the fixed state, the font texture,
+// the camera and light 1), and the canvas bitmap read back after a frame.
+#pragma once
+
+#include "platform/GlCanvas.h"
+#include "render/BitmapFont.h"
+#include "render/GlRenderer.h"
+#include "render/TextureImage.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+
+class CanvasTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        bits = canvas.createBitmap(width, height);
+        ASSERT_NE(canvas.choosePixelFormat({24, 32}), 0) << "no EGL configuration";
+        ASSERT_TRUE(canvas.setPixelFormat(1));
+        renderer.projection->fieldOfView = 15;
+        renderer.projection->nearPlane = 1;
+        renderer.projection->farPlane = 50;
+        renderer.createContext();
+        ASSERT_NE(glContext, nullptr);
+        renderer.initState();
+        bitmapFont.paintGlyphs(font.pixels.data());
+        font.bitsPerPixel = 0;
+        renderer.uploadTexture(font, false);
+        renderer.fontTexture = font.textureName;
+        camera.set(-0.65f, -6.0f, -0.2f, 1, -0.65f, 0, -0.2f, 1, 0, 0, 1, 1);
+        renderer.camera = &camera;
+        renderer.applyCamera();
+        setupLight();
+    }
+    void TearDown() override { renderer.release(); }
+
+    void readAll() { canvas.readBack(0, 0, width, height); }
+    // The canvas pixel at (x, y), top-left origin, as 0xRRGGBB.
+    std::uint32_t pixel(int x, int y) const {
+        const std::uint8_t* p = bits + (static_cast<std::size_t>(height - 1 - y) * width + x) * 3;
+        return static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+    }
+
+    static constexpr std::uint32_t clearColour = 0x0d0026; // (0.05, 0, 0.15)
+    int width = 468, height = 152;
+    platform::GlCanvas canvas;
+    platform::GlCanvas* dc = &canvas;
+    void* glContext = nullptr;
+    GlRenderer renderer{RenderTarget{&dc, &glContext, &width, &height}};
+    TextureImage font{128, 64, 8};
+    Camera camera;
+    std::uint8_t* bits = nullptr;
+};

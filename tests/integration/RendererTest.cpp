@@ -1,0 +1,154 @@
+#include "tests/integration/CanvasFixture.h"
+
+#include "render/Gear.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class RendererTest : public CanvasTest {
+  protected:
+    void beginFrame() {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        renderer.applyCamera();
+    }
+    void drawGlowGear(Gear& gear, TextureImage& glow) {
+        glBindTexture(GL_TEXTURE_2D, glow.textureName);
+        glColor4f(1, 1, 1, 0.9f);
+        glRotatef(75, 1, 0, -0.2f);
+        gear.draw(0.1f, 0.5f, 1.0f, 0.1f);
+        glRotatef(-75, 1, 0, -0.2f);
+    }
+    static TextureImage glowImage() {
+        TextureImage glow(128, 128, 32);
+        glow.fillRect(0.345f, 0.38f, 0.564f, 0.8f, 0, 0, 126, 126);
+        glow.drawRings(0.545f, 0.58f, 0.764f, 0.8f, 64, 64, 60, 1.2f);
+        return glow;
+    }
+};
+
+TEST_F(RendererTest, DepthBufferAndEmptyFrameIsTheClearColourEverywhere) {
+    EXPECT_GE(canvas.depthBits(), 24);
+    beginFrame();
+    glFlush();
+    readAll();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) ASSERT_EQ(pixel(x, y), clearColour) << x << ", " << y;
+}
+
+TEST_F(RendererTest, OverlayTextLightsTheGlyphPixelsTopLeftOrigin) {
+    beginFrame();
+    renderer.beginOverlay();
+    glBindTexture(GL_TEXTURE_2D, renderer.fontTexture);
+    glColor4f(1, 1, 1, 1);
+    renderer.drawText(10, 20, 8, "A");
+    renderer.endOverlay();
+    glFlush();
+    readAll();
+    const char* glyph[5] = {"..XXX", ".X..X", "X...X", "XXXXX", "X...X"};
+    for (int y = 8; y < 24; ++y)
+        for (int x = 6; x < 22; ++x) {
+            int gx = x - 11, gy = y - 12;
+            bool lit = gx >= 0 && gx < 5 && gy >= 0 && gy < 5 && glyph[gy][gx] == 'X';
+            EXPECT_EQ(pixel(x, y), lit ? 0xffffffu : clearColour) << x << ", " << y;
+        }
+}
+
+TEST_F(RendererTest, FormatsItsTextAndDrawsNothingForANullFormat) {
+    beginFrame();
+    renderer.beginOverlay();
+    glBindTexture(GL_TEXTURE_2D, renderer.fontTexture);
+    glColor4f(1, 1, 1, 1);
+    renderer.drawText(10, 20, 8, nullptr);
+    renderer.drawText(10, 40, 8, "%d", 1);
+    renderer.endOverlay();
+    glFlush();
+    readAll();
+    auto litIn = [&](int top) {
+        int lit = 0;
+        for (int y = top; y < top + 8; ++y)
+            for (int x = 10; x < 18; ++x) lit += pixel(x, y) == 0xffffffu;
+        return lit;
+    };
+    EXPECT_EQ(litIn(12), 0); // nothing where the null format would have gone
+    EXPECT_GT(litIn(32), 4); // the "1"
+}
+
+TEST_F(RendererTest, OverlayRestoresMatricesAndState) {
+    beginFrame();
+    float projectionBefore[16], modelviewBefore[16], projectionAfter[16], modelviewAfter[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projectionBefore);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelviewBefore);
+    renderer.beginOverlay();
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    renderer.endOverlay();
+    glGetFloatv(GL_PROJECTION_MATRIX, projectionAfter);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelviewAfter);
+    EXPECT_EQ(std::vector<float>(projectionBefore, projectionBefore + 16),
+              std::vector<float>(projectionAfter, projectionAfter + 16));
+    EXPECT_EQ(std::vector<float>(modelviewBefore, modelviewBefore + 16),
+              std::vector<float>(modelviewAfter, modelviewAfter + 16));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(RendererTest, UploadChoosesFormatAndFiltersByBitsPerPixel) {
+    struct Case {
+        std::uint32_t bits;
+        GLint internalFormat, minFilter, magFilter; // the internal format as it was asked for
+    };
+    for (Case c :
+         {Case{0, GL_ALPHA8, GL_LINEAR, GL_NEAREST}, Case{32, 4, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
+          Case{24, 3, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR}}) {
+        TextureImage image(16, 16, c.bits == 0 ? 8 : c.bits);
+        image.bitsPerPixel = c.bits;
+        renderer.uploadTexture(image, c.bits != 0);
+        EXPECT_NE(image.textureName, 0u);
+        GLint internal = 0, minFilter = 0, magFilter = 0, wrap = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+        EXPECT_EQ(internal, c.internalFormat) << c.bits << " bits";
+        EXPECT_EQ(minFilter, c.minFilter) << c.bits << " bits";
+        EXPECT_EQ(magFilter, c.magFilter) << c.bits << " bits";
+        EXPECT_EQ(wrap, c.bits != 0 ? GL_REPEAT : GL_CLAMP) << c.bits << " bits";
+    }
+}
+
+TEST_F(RendererTest, GearShowsAtTheLeftEdgeOfTheListStripAndRendersTheSameTwice) {
+    TextureImage glow = glowImage();
+    renderer.uploadTexture(glow, true);
+    Gear gear(14);
+    std::vector<std::uint8_t> frames[2];
+    for (auto& frame : frames) {
+        beginFrame();
+        drawGlowGear(gear, glow);
+        glFlush();
+        readAll();
+        frame.assign(bits, bits + width * height * 3);
+    }
+    EXPECT_EQ(frames[0], frames[1]);
+    // The gear's centre projects to about (297, 57); its 1.1-unit tip circle is about 105
+    // pixels across at the camera's distance of 6.
+    int minX = width, maxX = 0, minY = height, maxY = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (pixel(x, y) != clearColour) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    EXPECT_NEAR((minX + maxX) / 2, 297, 6);
+    EXPECT_NEAR((minY + maxY) / 2, 57, 6);
+    EXPECT_GT(maxX - minX, 80);
+    EXPECT_LT(maxX - minX, 130);
+    EXPECT_NE(pixel(297, 57), clearColour);
+}
+
+} // namespace
