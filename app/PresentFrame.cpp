@@ -1,0 +1,46 @@
+// presentFrame: the last step of every frame. The three strips of the canvas go into the window
+// at their places, and only their rectangles are updated on the screen; the rest of the window
+// keeps what was painted there before.
+#include "app/AppWindow.h"
+#include "platform/GlCanvas.h"
+#include "presentation/FrameTick.h"
+
+namespace {
+
+struct Strip {
+    int sourceX, sourceY, width, height, destinationY;
+};
+// The list, the description and the scroller, each 156 pixels wide, copied to x 126.
+constexpr Strip strips[] = {{290, 0, 156, 132, 112}, {0, 30, 156, 43, 254}, {110, 100, 156, 44, 308}};
+constexpr int destinationX = 126;
+
+// Copies one strip from the bottom-up blue-green-red canvas into the top-down XRGB surface.
+void copyStrip(const platform::GlCanvas& canvas, const Strip& strip, const platform::Surface& surface) {
+    const int rowBytes = canvas.width() * 3;
+    for (int row = 0; row < strip.height; ++row) {
+        int canvasRow = canvas.height() - 1 - (strip.sourceY + row);
+        const std::uint8_t* from = canvas.bits() + canvasRow * rowBytes + strip.sourceX * 3;
+        std::uint32_t* to = surface.pixels + (strip.destinationY + row) * surface.pitch + destinationX;
+        for (int column = 0; column < strip.width; ++column, from += 3)
+            to[column] = static_cast<std::uint32_t>(from[2]) << 16 |
+                         static_cast<std::uint32_t>(from[1]) << 8 | from[0];
+    }
+}
+
+} // namespace
+
+void presentFrame() {
+    platform::Window* window = appWindow.hwnd;
+    platform::GlCanvas* canvas = appWindow.canvasDC;
+    if (window == nullptr || canvas == nullptr) return;
+    platform::Surface surface = window->surface();
+    if (surface.pixels == nullptr || surface.width < destinationX + 156 || surface.height < 352) return;
+    platform::Rect updated[3];
+    for (int i = 0; i < 3; ++i) {
+        const Strip& s = strips[i];
+        canvas->readBack(s.sourceX, s.sourceY, s.width, s.height);
+        copyStrip(*canvas, s, surface);
+        updated[i] = {destinationX, s.destinationY, destinationX + s.width, s.destinationY + s.height};
+    }
+    window->update(updated, 3);
+}

@@ -1,0 +1,75 @@
+#include "app/AppWindow.h"
+#include "app/FrameTimer.h"
+#include "app/WindowProc.h"
+#include "audio/TrackPlayer.h"
+#include "presentation/FrameTick.h"
+#include "presentation/Scene.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+FrameTimer frameTimer;
+
+namespace {
+
+// The colour of a window's client area before anything is painted: white.
+constexpr std::uint32_t systemWindowColour = 0xffffff;
+
+} // namespace
+
+int glasswingMain() {
+    appWindow.width = 468;
+    appWindow.height = 152;
+    std::snprintf(appWindow.title, sizeof appWindow.title, "%s", "Glasswing Musicdisk");
+    return appWindow.run();
+}
+
+void AppWindow::registerWindowClass() {
+    windowClass = WindowClass{};
+    windowClass.style = 0;
+    windowClass.windowProc = windowProc;
+    windowClass.iconName = "icon.ico";
+    windowClass.backgroundRgb = systemWindowColour;
+    windowClass.className = title;
+    std::string reason;
+    videoStarted = platform::Window::startVideo(reason);
+    if (!videoStarted) std::fprintf(stderr, "%s: %s\n", title, reason.c_str());
+}
+
+int AppWindow::run() {
+    registerWindowClass();
+    if (!createMainWindow()) return -1;
+    createCanvas();
+    setupPixelFormat();
+    setupScene(RenderTarget{&renderDC, &glContext, &width, &height}, hwnd);
+
+    frameTimer.interval = 300;
+    frameTimer.start();
+    frameTimer.callback = frameTick;
+    messageLoop();
+    shutdown();
+}
+
+void AppWindow::messageLoop() {
+    platform::Message message;
+    for (;;) {
+        if (hwnd->waitMessage(message, frameTimer.millisecondsToNextTick())) {
+            if (message.type == platform::MessageType::Quit) return;
+            windowClass.windowProc(hwnd, message);
+        }
+        frameTimer.poll();
+    }
+}
+
+void AppWindow::shutdown() {
+    renderer->release();
+    // The sound stops cleanly before the window system goes: no refill thread is left writing
+    // into a device that SDL is tearing down.
+    trackPlayer.stopTrack();
+    hwnd->destroy();
+    platform::Window::stopVideo();
+    std::fflush(nullptr);
+    // Like the end of a Windows process: no global destructor runs.
+    std::_Exit(1);
+}

@@ -1,0 +1,28 @@
+#include "presentation/FrameTick.h"
+
+#include "audio/TrackPlayer.h"
+#include "presentation/Playlist.h"
+#include "presentation/Scene.h"
+#include "presentation/Scroller.h"
+#include "render/Gear.h"
+
+int textPhase = 0;
+
+void frameTick(std::int32_t) {
+    if (trackFinished) {
+        selectNext();
+        trackFinished = false;
+    }
+    drawScene();
+    if (!paused) textPhase = textPhase < 16 ? textPhase + 1 : 0;
+    advanceScroller();
+    if (!isWholePosition(listPosition)) {
+        if (movingForward)
+            selectNext();
+        else
+            selectPrevious();
+    }
+    // Set 0.5 ahead every frame, the third gear never arrives: it turns 0.05 a frame, steadily.
+    gears[2].rotateBy(0.5f);
+    presentFrame();
+}

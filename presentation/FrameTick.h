@@ -1,0 +1,17 @@
+// The frame tick: one frame of the musicdisk, called by the frame timer at most every 30.1 ms.
+//
+// It follows the end of a track to the next row, renders the scene into the canvas, moves every
+// animation one step on (the wave of the titles unless paused, the scroller, a slide in progress,
+// the third gear) and presents the frame in the window. Animation counts frames, never the clock.
+// Thread rule: user-interface thread only.
+#pragma once
+
+#include <cstdint>
+
+// 0 to 16: the titles' wave phase is textPhase x pi / 8.
+extern int textPhase;
+
+void frameTick(std::int32_t total);
+
+// The last step of every frame: the strips of the canvas into the window. The shell provides it.
+void presentFrame();

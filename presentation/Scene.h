@@ -1,0 +1,25 @@
+// The scene: built once at start-up, drawn into the canvas every frame.
+//
+// setupScene fills the playlist, creates the renderer on the canvas with its projection (15
+// degrees, planes at 1 and 50), sets the fixed state, paints and uploads the font and the glow
+// texture, places the camera (at (-0.65, -6, -0.2) looking along +y, z up) and the light, builds
+// the scroller text, and opens the first track. drawScene draws the three gears behind the list,
+// then in the overlay the six titles (the selected one large and waving with a faint echo), the
+// selected track's description, the pause label and the scroller.
+// Thread rule: user-interface thread only; the renderer's context is current on it.
+#pragma once
+
+#include "render/GlRenderer.h"
+#include "render/TextureImage.h"
+
+namespace platform {
+class Window;
+}
+
+extern TextureImage fontImage;
+extern TextureImage* glowTexture;
+extern GlRenderer* renderer;
+
+void setupScene(const RenderTarget& target, platform::Window* window);
+void drawScene();
+void drawGears();

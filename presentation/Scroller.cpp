@@ -1,0 +1,65 @@
+#include "presentation/Scroller.h"
+
+#include "render/GlRenderer.h"
+
+#include <GL/gl.h>
+
+std::string scrollText;
+int scrollIndex = 0;
+int scrollPixel = 0;
+float scrollColour[3] = {0, 0, 0};
+
+namespace {
+
+constexpr int windowLength = 18;
+constexpr int wrapMargin = 20;
+// Nine frames a character: eight pixel slides, then the step (a lower-case letter advances the
+// pen by 9 at size 12, so the text moves on without a seam).
+constexpr int pixelsPerStep = 8;
+
+const char* const segments[] = {
+    "Sablewyn presents: -Glasswing- ",
+    "musicdisk containing 6 .ogg tracks for your pleasure. ",
+    "Snd - Mallow, Code - Quix , Gfx - Tessel. ",
+    "Greetings flies to following groups: ",
+    "Vantablack Owls, Morrowlight, Quietus, Paper Lanterns, Tidewater, Nullpointers, Halcyon Drift, "
+    "Copperfield Crew, ",
+    "Glimmerfall, Ashgrove, Static Orchard, Lowland Hum, ",
+    "Northbound, Ivory Tower, Kestrel, Saltmarsh, Umbra, Wildfern. ",
+    "Interested joining our ranks? ",
+    "Then head to www.sablewyn.example.org.   ",
+    "Sablewyn presents: -",
+};
+
+struct Layer {
+    float alpha;
+    int x, y;
+    float phase, amplitude;
+};
+// Two faint echoes, offset right and down, then the solid text.
+constexpr Layer layers[] = {{0.3f, 114, 130, 1.0f, 3}, {0.4f, 112, 134, 2.0f, 3}, {1.0f, 110, 130, 0.0f, 2}};
+
+} // namespace
+
+void buildScrollText() {
+    for (const char* segment : segments) scrollText += segment;
+}
+
+void advanceScroller() {
+    ++scrollPixel;
+    if (scrollIndex + wrapMargin >= static_cast<int>(scrollText.size())) {
+        scrollIndex = 0;
+    } else if (scrollPixel > pixelsPerStep) {
+        scrollPixel = 0;
+        ++scrollIndex;
+    }
+}
+
+void drawScroller(GlRenderer& renderer) {
+    std::string window = scrollText.substr(static_cast<std::size_t>(scrollIndex), windowLength);
+    for (const Layer& layer : layers) {
+        glColor4f(scrollColour[0], scrollColour[1], scrollColour[2], layer.alpha);
+        renderer.drawWavyText(layer.x - scrollPixel, layer.y, layer.phase, layer.amplitude, 12, "%s",
+                              window.c_str());
+    }
+}
