@@ -1,17 +1,59 @@
 #include "app/WindowProc.h"
 
+#include "presentation/Playlist.h"
+
+#include <cstdint>
+
 using platform::MessageType;
+
+namespace {
+
+void keyDown(int key) {
+    switch (key) {
+    case platform::keys::escape:
+        platform::Window::postQuitMessage();
+        break;
+    case platform::keys::space:
+        togglePause();
+        break;
+    case platform::keys::up:
+        selectPrevious();
+        break;
+    case platform::keys::down:
+        selectNext();
+        break;
+    default:
+        break;
+    }
+}
+
+// The wheel's distance as the high word of a 32-bit parameter read unsigned: forward (away from
+// the user, positive) up to 20000 steps back up the list; toward the user, negative and so
+// 32768 and above, steps on down. A forward distance above 20000 (167 notches in one message)
+// therefore also counts as toward the user.
+void wheel(int distance) {
+    auto highWord = static_cast<unsigned>(static_cast<std::uint16_t>(distance));
+    if (highWord <= 20000)
+        selectPrevious();
+    else
+        selectNext();
+}
+
+} // namespace
 
 long windowProc(platform::Window*, const platform::Message& message) {
     switch (message.type) {
     case MessageType::KeyDown:
-        if (message.key == platform::keys::escape) platform::Window::postQuitMessage();
+        keyDown(message.key);
         return 0;
     case MessageType::Command:
         if ((message.command & 0xffff) == 100) platform::Window::postQuitMessage();
         return 0;
     case MessageType::Destroy:
         platform::Window::postQuitMessage();
+        return 0;
+    case MessageType::Wheel:
+        wheel(message.wheelDistance);
         return 0;
     default:
         return 0;

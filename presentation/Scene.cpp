@@ -15,8 +15,6 @@ GlRenderer* renderer = nullptr;
 
 namespace {
 
-Camera* camera = nullptr;
-
 // pi / 8 to nine digits: 16 frames make one full turn of the wave.
 constexpr float phaseStep = 0.392699075f;
 
@@ -68,7 +66,7 @@ void setupScene(const RenderTarget& target, platform::Window* window) {
     renderer->uploadTexture(fontImage, false);
     renderer->fontTexture = fontImage.textureName;
 
-    camera = new Camera;
+    auto* camera = new Camera;
     camera->set(-0.65f, -6.0f, -0.2f, 1, -0.65f, 0.0f, -0.2f, 1, 0, 0, 1, 1);
     renderer->camera = camera;
     renderer->applyCamera();

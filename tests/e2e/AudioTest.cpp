@@ -17,6 +17,10 @@ std::string readFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::string decodedTrack(const char* name) {
+    return testsupport::decodeAll(std::string(GLASSWING_BUILD_DIR) + "/tracks/" + name);
+}
+
 TEST_F(AudioTest, FirstTrackReachesTheSoundDevice) {
     launch();
     std::this_thread::sleep_for(1500ms);
@@ -33,6 +37,47 @@ TEST_F(AudioTest, FirstTrackReachesTheSoundDevice) {
     start -= start % 4;
     ASSERT_GE(played.size() - start, 44100u * 4);
     EXPECT_EQ(played.substr(start, 44100 * 4), decoded.substr(firstSound - firstSound % 4, 44100 * 4));
+}
+
+TEST_F(AudioTest, DownSwitchesToTheNextTrack) {
+    launch();
+    std::this_thread::sleep_for(800ms);
+    key("Down");
+    std::this_thread::sleep_for(1200ms);
+    key("Escape");
+    ASSERT_TRUE(musicdisk->waitExit(10s).has_value());
+    std::string played = readFile(audioPath);
+    std::string next = decodedTrack("mere2.ogg");
+    std::size_t firstSound = next.find_first_not_of('\0');
+    firstSound -= firstSound % 4;
+    EXPECT_NE(played.find(next.substr(firstSound + 44100 * 4, 4096)), std::string::npos)
+        << "the second track's sound never reached the device";
+}
+
+TEST_F(AudioTest, SpaceSilencesAndResumesWhereItStopped) {
+    launch();
+    std::this_thread::sleep_for(1000ms);
+    key("space");
+    std::this_thread::sleep_for(1000ms);
+    key("space");
+    std::this_thread::sleep_for(1000ms);
+    key("Escape");
+    ASSERT_TRUE(musicdisk->waitExit(10s).has_value());
+    std::string played = readFile(audioPath);
+    std::string track = decodedTrack("hollowmere.ogg");
+    // Where the track lies in what was played: find a piece from half a second in.
+    const std::size_t anchor = 44100 * 2;
+    std::size_t found = played.find(track.substr(anchor, 4096));
+    ASSERT_NE(found, std::string::npos) << "the track was not played";
+    std::size_t origin = found - anchor; // played[origin + x] is track[x]
+    // The pause: at least half a second of silence after that.
+    std::size_t silence = played.find(std::string(44100 * 2, '\0'), found);
+    ASSERT_NE(silence, std::string::npos) << "the pause was not heard";
+    std::size_t pausedAt = silence - origin; // how much of the track had been played
+    // After the pause the track goes on from that very sample, with nothing but silence between.
+    std::size_t resumed = played.find(track.substr(pausedAt, 8192), silence);
+    ASSERT_NE(resumed, std::string::npos) << "the track did not resume where it stopped";
+    EXPECT_EQ(played.find_first_not_of('\0', silence), played.find_first_not_of('\0', resumed));
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#include "tests/e2e/Musicdisk.h"
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace e2e {
+namespace {
+
+class PresentationTest : public MusicdiskTest {
+  protected:
+    std::vector<std::uint32_t> windowPixels() {
+        int x = 0, y = 0, w = 0, h = 0;
+        xserver->geometry(window, x, y, w, h);
+        return xserver->screenshot(x, y, w, h);
+    }
+    static int brightIn(const std::vector<std::uint32_t>& shot, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                std::uint32_t p = shot[static_cast<std::size_t>(y) * 400 + x];
+                count += (p >> 16 & 0xff) > 200 && (p >> 8 & 0xff) > 200 && (p & 0xff) > 200;
+            }
+        return count;
+    }
+};
+
+TEST_F(PresentationTest, StripsShowTheTitleTheDescriptionAndAMovingScroller) {
+    launch();
+    std::this_thread::sleep_for(1500ms);
+    auto first = windowPixels();
+    std::this_thread::sleep_for(400ms);
+    auto second = windowPixels();
+    ASSERT_EQ(first.size(), 400u * 400u);
+    // The large selected title lies at canvas (300, 60..72): window (136, 172..184).
+    EXPECT_GT(brightIn(first, 136, 170, 250, 188), 40);
+    // The description's three lines: canvas (5, 39..63) is window (131, 263..287).
+    EXPECT_GT(brightIn(first, 126, 262, 282, 290), 100);
+    // The scroller strip changes between the two pictures; the description does not move.
+    auto strip = [](const std::vector<std::uint32_t>& shot, int y0, int y1) {
+        return std::vector<std::uint32_t>(shot.begin() + y0 * 400, shot.begin() + y1 * 400);
+    };
+    EXPECT_NE(strip(first, 308, 352), strip(second, 308, 352));
+}
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,46 @@
+#include "tests/support/PlaylistTracks.h"
+
+#include "audio/TrackPlayer.h"
+#include "presentation/Playlist.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace testsupport {
+
+long rowRate(int row) {
+    static const long rates[] = {8000, 11025, 16000, 22050, 32000, 44100};
+    return rates[row];
+}
+
+PlaylistTracks::PlaylistTracks() {
+    previousDirectory = std::filesystem::current_path();
+    std::filesystem::create_directories(dir.path("tracks"));
+    // Three seconds: longer than the driver's first pass decodes (16384 frames of mono), so no
+    // track ends while a test looks.
+    for (int row = 0; row < 6; ++row)
+        writeTone(dir.path(playlistRows[row].file), rowRate(row), 1, 3 * rowRate(row));
+    std::filesystem::current_path(dir.path(""));
+    trackPlayer.driver.output = &device;
+}
+
+PlaylistTracks::~PlaylistTracks() {
+    trackPlayer.stopTrack();
+    ov_clear(&decoder);
+    trackPlayer.driver.output = &platform::systemWaveDevice();
+    std::filesystem::current_path(previousDirectory);
+}
+
+int PlaylistTracks::lastOpenedRow() {
+    if (opens() == 0) return -1;
+    for (int row = 0; row < 6; ++row)
+        if (device.lastFormat().samplesPerSec == static_cast<unsigned>(rowRate(row))) return row;
+    return -1;
+}
+
+int PlaylistTracks::opens() {
+    auto calls = device.calls();
+    return static_cast<int>(std::count(calls.begin(), calls.end(), FakeWaveDevice::Call::Open));
+}
+
+} // namespace testsupport

@@ -1,0 +1,48 @@
+#include "presentation/Scroller.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScrollerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scrollText.clear();
+        buildScrollText();
+        scrollIndex = 0;
+        scrollPixel = 0;
+    }
+    std::string window() const { return scrollText.substr(static_cast<std::size_t>(scrollIndex), 18); }
+};
+
+TEST_F(ScrollerTest, TextRepeatsItsOpeningAndHoldsNoPercentSign) {
+    ASSERT_GT(scrollText.size(), 20u);
+    EXPECT_EQ(scrollText.substr(scrollText.size() - 20), scrollText.substr(0, 20));
+    EXPECT_EQ(scrollText.substr(0, 20), "Sablewyn presents: -");
+    EXPECT_EQ(scrollText.find('%'), std::string::npos);
+}
+
+TEST_F(ScrollerTest, SlidesAPixelATickAndStepsACharacterEveryNinth) {
+    for (int tick = 1; tick <= 8; ++tick) {
+        advanceScroller();
+        EXPECT_EQ(scrollPixel, tick);
+        EXPECT_EQ(scrollIndex, 0);
+    }
+    advanceScroller();
+    EXPECT_EQ(scrollIndex, 1);
+    EXPECT_EQ(scrollPixel, 0);
+    for (int tick = 0; tick < 9 * 5; ++tick) advanceScroller();
+    EXPECT_EQ(scrollIndex, 6);
+}
+
+TEST_F(ScrollerTest, WrapShowsTheSameCharactersOnePixelFurtherLeft) {
+    scrollIndex = static_cast<int>(scrollText.size()) - 20;
+    scrollPixel = 3;
+    std::string before = window();
+    advanceScroller();
+    EXPECT_EQ(scrollIndex, 0);
+    EXPECT_EQ(scrollPixel, 4);
+    EXPECT_EQ(window(), before);
+}
+
+} // namespace

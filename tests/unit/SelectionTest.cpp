@@ -1,0 +1,113 @@
+#include "audio/TrackPlayer.h"
+#include "presentation/Playlist.h"
+#include "render/Gear.h"
+#include "tests/support/PlaylistTracks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SelectionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        trackFiles.clear(), trackTitles.clear(), trackDescriptions.clear();
+        for (const PlaylistRow& row : playlistRows) {
+            trackFiles.emplace_back(row.file);
+            trackTitles.emplace_back(row.title);
+            trackDescriptions.emplace_back(row.description);
+        }
+        listPosition = 0, movingForward = false, paused = false;
+        outputMuted = false, trackFinished = false;
+        for (Gear& g : gears) g = Gear(g.teeth);
+    }
+    // Starts at a position as if the list had got there, with nothing opened yet.
+    void at(float position, bool forward) {
+        listPosition = position;
+        movingForward = forward;
+    }
+
+    testsupport::PlaylistTracks tracks;
+};
+
+TEST_F(SelectionTest, StepsAndTheirTrackSwitches) {
+    struct Case {
+        const char* name;
+        float from;
+        bool next;
+        float to;
+        int opened; // the row opened by the step, or -1
+    };
+    for (Case c :
+         {Case{"forward past the last row wraps at once", 5, true, 0, 0},
+          Case{"back before the first row wraps at once", 0, false, 5, 5},
+          Case{"4.75 lands on 5", 4.75f, true, 5, 5}, Case{"a quarter step forward", 1, true, 1.25f, -1},
+          Case{"a quarter step back", 3, false, 2.75f, -1},
+          Case{"back onto a whole row", 2.25f, false, 2, 2}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::PlaylistTracks fresh;
+        at(c.from, !c.next);
+        c.next ? selectNext() : selectPrevious();
+        EXPECT_EQ(listPosition, c.to);
+        EXPECT_EQ(movingForward, c.next);
+        EXPECT_EQ(fresh.lastOpenedRow(), c.opened);
+        EXPECT_EQ(fresh.opens(), c.opened < 0 ? 0 : 1);
+    }
+}
+
+TEST_F(SelectionTest, ReversingHalfwayTurnsBackAndRestartsTheRowItCameFrom) {
+    at(2.5f, true);
+    selectPrevious();
+    EXPECT_EQ(listPosition, 2.25f);
+    EXPECT_FALSE(movingForward);
+    selectPrevious(); // the frame tick's continuation
+    EXPECT_EQ(listPosition, 2);
+    EXPECT_EQ(tracks.lastOpenedRow(), 2);
+}
+
+TEST_F(SelectionTest, AStepWhilePausedClearsThePauseLabelButNotTheMute) {
+    at(1, false);
+    togglePause();
+    EXPECT_TRUE(paused);
+    EXPECT_TRUE(outputMuted);
+    selectNext();
+    EXPECT_FALSE(paused);
+    EXPECT_TRUE(outputMuted); // until the switch opens the next track
+    selectNext(), selectNext(), selectNext();
+    EXPECT_EQ(listPosition, 2);
+    EXPECT_FALSE(outputMuted);
+}
+
+TEST_F(SelectionTest, PlayResumesWhenPausedAndRestartsOtherwise) {
+    at(3, false);
+    togglePause();
+    playCurrent();
+    EXPECT_FALSE(paused);
+    EXPECT_FALSE(outputMuted);
+    EXPECT_EQ(tracks.opens(), 0);
+    playCurrent();
+    EXPECT_EQ(tracks.opens(), 1);
+    EXPECT_EQ(tracks.lastOpenedRow(), 3);
+}
+
+TEST_F(SelectionTest, PlayWhileSlidingRestartsTheRowBeingLeft) {
+    at(3.25f, true);
+    playCurrent();
+    EXPECT_EQ(tracks.lastOpenedRow(), 3);
+    EXPECT_EQ(listPosition, 3.25f);
+    selectNext(), selectNext(), selectNext();
+    EXPECT_EQ(tracks.lastOpenedRow(), 4);
+}
+
+TEST_F(SelectionTest, EveryStepTurnsTheFirstTwoGearsOnly) {
+    selectNext();
+    EXPECT_FLOAT_EQ(gears[0].targetAngle, 0.2f);
+    EXPECT_FLOAT_EQ(gears[1].targetAngle, 0.4f);
+    EXPECT_FLOAT_EQ(gears[0].step, 0.02f);
+    selectPrevious();
+    EXPECT_FLOAT_EQ(gears[0].step, -0.02f);
+    EXPECT_FLOAT_EQ(gears[1].step, -0.04f);
+    EXPECT_EQ(gears[2].targetAngle, 0);
+    EXPECT_EQ(gears[2].step, 0);
+}
+
+} // namespace
