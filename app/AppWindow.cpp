@@ -1,7 +1,9 @@
 #include "app/AppWindow.h"
 
+#include "platform/GifPicture.h"
 #include "platform/GlCanvas.h"
 #include "platform/MessageBox.h"
+#include "platform/Resources.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,7 @@ bool AppWindow::createMainWindow() {
     }
     hwnd = &mainWindow;
     hwnd->show();
+    showIcon();
 
     int displayWidth = 0, displayHeight = 0;
     if (!platform::Window::displaySize(displayWidth, displayHeight)) {
@@ -37,6 +40,13 @@ bool AppWindow::createMainWindow() {
     int y = static_cast<int>(static_cast<std::uint32_t>(displayHeight) / 2) - 200;
     hwnd->setBounds(x, y, 400, 400);
     return true;
+}
+
+void AppWindow::showIcon() {
+    static platform::Picture icon;
+    const platform::EmbeddedResource* resource = platform::findResource(124);
+    if (resource != nullptr && platform::decodeGif(resource->bytes, resource->size, icon))
+        hwnd->setIcon(icon.argb.data(), icon.width, icon.height);
 }
 
 void AppWindow::createCanvas() {

@@ -74,6 +74,7 @@ class AppWindow {
     BitmapInfo bitmapInfo;
 
   private:
+    void showIcon();
     void messageLoop();
     [[noreturn]] void shutdown();
 

@@ -1,7 +1,11 @@
-// presentFrame: the last step of every frame. The three strips of the canvas go into the window
-// at their places, and only their rectangles are updated on the screen; the rest of the window
-// keeps what was painted there before.
+// presentFrame: the last step of every frame. The first frame paints the skin pictures; then
+// the three strips of the canvas go into the window at their places, and after the first frame
+// only their rectangles are updated on the screen: the skin outside them stays as painted.
+// A strip pixel of exactly the key colour would be a hole in a layered window; while any strip
+// holds one (and on the frame after), the window's shape is cut again.
 #include "app/AppWindow.h"
+#include "app/Layered.h"
+#include "app/SkinPictures.h"
 #include "platform/GlCanvas.h"
 #include "presentation/FrameTick.h"
 
@@ -14,17 +18,25 @@ struct Strip {
 constexpr Strip strips[] = {{290, 0, 156, 132, 112}, {0, 30, 156, 43, 254}, {110, 100, 156, 44, 308}};
 constexpr int destinationX = 126;
 
-// Copies one strip from the bottom-up blue-green-red canvas into the top-down XRGB surface.
-void copyStrip(const platform::GlCanvas& canvas, const Strip& strip, const platform::Surface& surface) {
+bool firstFrame = true;
+bool keyInStrips = false;
+
+// Copies one strip from the bottom-up blue-green-red canvas into the top-down XRGB surface;
+// true if it brought a pixel of the key colour.
+bool copyStrip(const platform::GlCanvas& canvas, const Strip& strip, const platform::Surface& surface) {
     const int rowBytes = canvas.width() * 3;
+    bool key = false;
     for (int row = 0; row < strip.height; ++row) {
         int canvasRow = canvas.height() - 1 - (strip.sourceY + row);
         const std::uint8_t* from = canvas.bits() + canvasRow * rowBytes + strip.sourceX * 3;
         std::uint32_t* to = surface.pixels + (strip.destinationY + row) * surface.pitch + destinationX;
-        for (int column = 0; column < strip.width; ++column, from += 3)
+        for (int column = 0; column < strip.width; ++column, from += 3) {
             to[column] = static_cast<std::uint32_t>(from[2]) << 16 |
                          static_cast<std::uint32_t>(from[1]) << 8 | from[0];
+            key |= to[column] == keyColour;
+        }
     }
+    return key;
 }
 
 } // namespace
@@ -35,12 +47,20 @@ void presentFrame() {
     if (window == nullptr || canvas == nullptr) return;
     platform::Surface surface = window->surface();
     if (surface.pixels == nullptr || surface.width < destinationX + 156 || surface.height < 352) return;
+    if (firstFrame) drawSkinPictures(window, surface);
     platform::Rect updated[3];
+    bool key = false;
     for (int i = 0; i < 3; ++i) {
         const Strip& s = strips[i];
         canvas->readBack(s.sourceX, s.sourceY, s.width, s.height);
-        copyStrip(*canvas, s, surface);
+        key |= copyStrip(*canvas, s, surface);
         updated[i] = {destinationX, s.destinationY, destinationX + s.width, s.destinationY + s.height};
     }
-    window->update(updated, 3);
+    if (firstFrame)
+        window->updateAll();
+    else
+        window->update(updated, 3);
+    if (key || keyInStrips) window->refreshShape();
+    keyInStrips = key;
+    firstFrame = false;
 }

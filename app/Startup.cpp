@@ -1,5 +1,9 @@
 #include "app/AppWindow.h"
 #include "app/FrameTimer.h"
+#include "app/HotRects.h"
+#include "app/Layered.h"
+#include "app/SkinPictures.h"
+#include "app/WindowDrag.h"
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
 #include "presentation/FrameTick.h"
@@ -40,9 +44,17 @@ void AppWindow::registerWindowClass() {
 int AppWindow::run() {
     registerWindowClass();
     if (!createMainWindow()) return -1;
+    setupHotRects();
     createCanvas();
     setupPixelFormat();
     setupScene(RenderTarget{&renderDC, &glContext, &width, &height}, hwnd);
+    makeLayered(hwnd, 220);
+    addSkinPicture(hwnd, 123, 0, 0);
+    addSkinPicture(hwnd, 118, 126, 0);
+    addSkinPicture(hwnd, 121, 126, 353);
+    addSkinPicture(hwnd, 119, 282, 0);
+    addSkinPicture(hwnd, 116, 126, 244);
+    addSkinPicture(hwnd, 117, 126, 298);
 
     frameTimer.interval = 300;
     frameTimer.start();
@@ -54,10 +66,14 @@ int AppWindow::run() {
 void AppWindow::messageLoop() {
     platform::Message message;
     for (;;) {
-        if (hwnd->waitMessage(message, frameTimer.millisecondsToNextTick())) {
+        // While the window is dragged the pointer is followed every 10 ms (100 moves a second).
+        int wait = frameTimer.millisecondsToNextTick();
+        if (dragging() && wait > 10) wait = 10;
+        if (hwnd->waitMessage(message, wait)) {
             if (message.type == platform::MessageType::Quit) return;
             windowClass.windowProc(hwnd, message);
         }
+        followDrag();
         frameTimer.poll();
     }
 }

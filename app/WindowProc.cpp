@@ -1,5 +1,7 @@
 #include "app/WindowProc.h"
 
+#include "app/HotRects.h"
+#include "app/WindowDrag.h"
 #include "presentation/Playlist.h"
 
 #include <cstdint>
@@ -41,7 +43,7 @@ void wheel(int distance) {
 
 } // namespace
 
-long windowProc(platform::Window*, const platform::Message& message) {
+long windowProc(platform::Window* window, const platform::Message& message) {
     switch (message.type) {
     case MessageType::KeyDown:
         keyDown(message.key);
@@ -54,6 +56,11 @@ long windowProc(platform::Window*, const platform::Message& message) {
         return 0;
     case MessageType::Wheel:
         wheel(message.wheelDistance);
+        return 0;
+    case MessageType::LeftButtonDown:
+        // The button under the cursor acts at the press; then the press drags the window.
+        hitTestButtons();
+        beginDrag(window);
         return 0;
     default:
         return 0;

@@ -127,7 +127,7 @@ void Window::paintBackground() {
         // one: give it the whole rectangle (the surface is all white, a black key cuts nothing).
         int x = 0, y = 0;
         position(x, y);
-        setShapeFromKey(0x000000);
+        applyShape(keyed ? key : 0x000000);
         SDL_SetWindowPosition(window, x, y);
     }
     updateAll();
@@ -141,6 +141,10 @@ void Window::setBounds(int x, int y, int width, int height) {
     SDL_SetWindowSize(window, width, height);
     SDL_SetWindowPosition(window, x, y);
     paintBackground();
+}
+
+void Window::move(int x, int y) {
+    SDL_SetWindowPosition(window, x, y);
 }
 
 void Window::position(int& x, int& y) const {
@@ -188,6 +192,17 @@ void Window::updateAll() {
 }
 
 bool Window::setShapeFromKey(std::uint32_t keyRgb) {
+    if (!shaped) return false;
+    keyed = true;
+    key = keyRgb;
+    return applyShape(keyRgb);
+}
+
+void Window::refreshShape() {
+    if (keyed) applyShape(key);
+}
+
+bool Window::applyShape(std::uint32_t keyRgb) {
     if (!shaped) return false;
     SDL_Surface* s = SDL_GetWindowSurface(window);
     if (s == nullptr) return false;

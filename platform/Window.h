@@ -46,6 +46,7 @@ class Window {
     void show();
     void focus();
     void setBounds(int x, int y, int width, int height);
+    void move(int x, int y);
     void position(int& x, int& y) const;
     static bool displaySize(int& width, int& height);
 
@@ -57,8 +58,12 @@ class Window {
     void update(const Rect* rects, int count);
     void updateAll();
 
-    // Cuts every pixel of exactly keyRgb (0xRRGGBB) out of the window, as the surface shows now.
+    // Cuts every pixel of exactly keyRgb (0xRRGGBB) out of the window, as the surface shows now,
+    // and keeps the key: refreshShape cuts the same colour again after the content changed.
     bool setShapeFromKey(std::uint32_t keyRgb);
+    void refreshShape();
+    bool hasColourKey() const { return keyed; }
+    std::uint32_t colourKey() const { return key; }
     bool setOpacity(float opacity);
     bool isShaped() const { return shaped; }
     void setIcon(const std::uint32_t* xrgb, int width, int height);
@@ -69,8 +74,12 @@ class Window {
   private:
     void paintBackground();
 
+    bool applyShape(std::uint32_t keyRgb);
+
     SDL_Window* window = nullptr;
     bool shaped = false;
+    bool keyed = false;
+    std::uint32_t key = 0;
 };
 
 } // namespace platform

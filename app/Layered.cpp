@@ -1,0 +1,8 @@
+#include "app/Layered.h"
+
+bool makeLayered(platform::Window* window, int alpha) {
+    if (window == nullptr || !window->isShaped()) return false;
+    bool shaped = window->setShapeFromKey(keyColour);
+    bool translucent = window->setOpacity(static_cast<float>(alpha) / 255.0f);
+    return shaped && translucent;
+}

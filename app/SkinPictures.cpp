@@ -1,0 +1,74 @@
+#include "app/SkinPictures.h"
+
+#include "platform/Resources.h"
+
+#include <cstdint>
+
+SkinPicture* skinHead = nullptr;
+int skinCount = 0;
+
+namespace {
+
+constexpr int pixelsPerInch = 96;
+constexpr int himetricPerInch = 2540;
+
+// a x b / c rounded to the nearest integer, as the system's MulDiv does for positive values.
+int mulDiv(int a, int b, int c) {
+    return static_cast<int>((static_cast<std::int64_t>(a) * b + c / 2) / c);
+}
+
+} // namespace
+
+platform::Picture* loadSkinPicture(platform::Window*, const unsigned char* bytes, std::size_t size,
+                                   int& width, int& height, int& himetricWidth, int& himetricHeight) {
+    auto* picture = new platform::Picture;
+    if (!platform::decodeGif(bytes, size, *picture)) {
+        delete picture;
+        return nullptr;
+    }
+    himetricWidth = mulDiv(picture->width, himetricPerInch, pixelsPerInch);
+    himetricHeight = mulDiv(picture->height, himetricPerInch, pixelsPerInch);
+    width = mulDiv(pixelsPerInch, himetricWidth, himetricPerInch);
+    height = mulDiv(pixelsPerInch, himetricHeight, himetricPerInch);
+    return picture;
+}
+
+void addSkinPicture(platform::Window* window, int resourceId, int x, int y) {
+    const platform::EmbeddedResource* resource = platform::findResource(resourceId);
+    if (resource == nullptr) return;
+    auto* record = new SkinPicture{};
+    record->picture = loadSkinPicture(window, resource->bytes, resource->size, record->width, record->height,
+                                      record->himetricWidth, record->himetricHeight);
+    if (record->picture == nullptr) {
+        delete record;
+        return;
+    }
+    record->x = x;
+    record->y = y;
+    record->owner = window;
+    record->next = skinHead;
+    if (skinHead != nullptr) skinHead->prev = record;
+    skinHead = record;
+    ++skinCount;
+    drawSkinPictures(window, window->surface());
+    window->updateAll();
+    window->refreshShape(); // a layered window takes its shape from what the skin painted
+}
+
+void drawSkinPictures(platform::Window* window, const platform::Surface& surface) {
+    SkinPicture* record = skinHead;
+    for (int i = 0; i < skinCount && record != nullptr; ++i, record = record->next) {
+        if (record->owner != window) continue;
+        const platform::Picture& p = *record->picture;
+        for (int row = 0; row < record->height && row < p.height; ++row) {
+            int y = record->y + row;
+            if (y < 0 || y >= surface.height) continue;
+            for (int column = 0; column < record->width && column < p.width; ++column) {
+                int x = record->x + column;
+                if (x < 0 || x >= surface.width) continue;
+                surface.pixels[static_cast<std::ptrdiff_t>(y) * surface.pitch + x] =
+                    p.argb[static_cast<std::size_t>(row) * p.width + column] & 0xffffff;
+            }
+        }
+    }
+}

@@ -1,0 +1,33 @@
+// The skin pictures: six GIF images embedded in the program, each placed at its window position
+// and kept in a list, newest first. Together they cover the window except the three strips, and
+// they paint the key colour everywhere outside the skin's shape.
+//
+// A picture reports its size in HIMETRIC units (0.01 mm) as picture objects do; at 96 pixels per
+// inch that converts back to its own pixel size, and it is drawn upright and unscaled. A resource
+// that is missing or does not decode adds nothing and shows nothing.
+// Thread rule: user-interface thread only. Records live until the process ends.
+#pragma once
+
+#include "platform/GifPicture.h"
+#include "platform/Window.h"
+
+struct SkinPicture {
+    platform::Picture* picture;
+    int width;
+    int height;
+    int x;
+    int y;
+    platform::Window* owner;
+    int himetricWidth;
+    int himetricHeight;
+    SkinPicture* next; // the next older picture
+    SkinPicture* prev; // the next newer picture; never followed
+};
+
+extern SkinPicture* skinHead;
+extern int skinCount;
+
+void addSkinPicture(platform::Window* window, int resourceId, int x, int y);
+platform::Picture* loadSkinPicture(platform::Window* window, const unsigned char* bytes, std::size_t size,
+                                   int& width, int& height, int& himetricWidth, int& himetricHeight);
+void drawSkinPictures(platform::Window* window, const platform::Surface& surface);

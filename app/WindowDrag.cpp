@@ -1,0 +1,32 @@
+#include "app/WindowDrag.h"
+
+namespace {
+
+platform::Window* dragged = nullptr;
+int pointerStartX = 0, pointerStartY = 0;
+int windowStartX = 0, windowStartY = 0;
+
+} // namespace
+
+void beginDrag(platform::Window* window) {
+    dragged = window;
+    platform::Window::leftButtonHeld(pointerStartX, pointerStartY);
+    window->position(windowStartX, windowStartY);
+}
+
+bool dragging() {
+    return dragged != nullptr;
+}
+
+void followDrag() {
+    if (dragged == nullptr) return;
+    int x = 0, y = 0;
+    bool held = platform::Window::leftButtonHeld(x, y);
+    // The pointer's place when the button came up is the drag's last step, so a quick release
+    // still moves the window all the way.
+    int targetX = windowStartX + x - pointerStartX, targetY = windowStartY + y - pointerStartY;
+    int nowX = 0, nowY = 0;
+    dragged->position(nowX, nowY);
+    if (nowX != targetX || nowY != targetY) dragged->move(targetX, targetY);
+    if (!held) dragged = nullptr;
+}

@@ -1,0 +1,12 @@
+// Moving the window with the mouse: a left press anywhere on the window's visible pixels starts a
+// drag that follows the pointer until the button is released. The window keeps its offset from
+// the pointer as it was at the press. The message loop follows the drag between messages, so
+// frames go on while the window moves.
+#pragma once
+
+#include "platform/Window.h"
+
+void beginDrag(platform::Window* window);
+bool dragging();
+// Moves the window to where the pointer now says; the drag ends when the button is up.
+void followDrag();
