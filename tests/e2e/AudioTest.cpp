@@ -1,8 +1,6 @@
 #include "tests/e2e/Musicdisk.h"
-#include "tests/support/OggFiles.h"
 
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -12,51 +10,40 @@ namespace {
 
 class AudioTest : public MusicdiskTest {};
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string decodedTrack(const char* name) {
-    return testsupport::decodeAll(std::string(GLASSWING_BUILD_DIR) + "/tracks/" + name);
-}
-
 TEST_F(AudioTest, FirstTrackReachesTheSoundDevice) {
     launch();
-    std::this_thread::sleep_for(1500ms);
+    std::string track = decodedTrack("hollowmere.ogg");
+    std::size_t sound = track.find_first_not_of('\0');
+    sound -= sound % 4;
+    ASSERT_TRUE(heard(audioPath, track.substr(sound + 44100 * 4, 4096))); // a second in
     key("Escape");
     ASSERT_TRUE(musicdisk->waitExit(10s).has_value());
     std::string played = readFile(audioPath);
-    std::string decoded = testsupport::decodeAll(std::string(GLASSWING_BUILD_DIR) + "/tracks/hollowmere.ogg");
-    ASSERT_GT(decoded.size(), 200000u);
     // What the device played starts with the track's first second, after any silence SDL
     // played before the first buffer arrived.
     std::size_t start = played.find_first_not_of('\0');
     ASSERT_NE(start, std::string::npos) << "only silence was played";
-    std::size_t firstSound = decoded.find_first_not_of('\0');
     start -= start % 4;
     ASSERT_GE(played.size() - start, 44100u * 4);
-    EXPECT_EQ(played.substr(start, 44100 * 4), decoded.substr(firstSound - firstSound % 4, 44100 * 4));
+    EXPECT_EQ(played.substr(start, 44100 * 4), track.substr(sound, 44100 * 4));
 }
 
 TEST_F(AudioTest, DownSwitchesToTheNextTrack) {
     launch();
-    std::this_thread::sleep_for(800ms);
+    std::string first = decodedTrack("hollowmere.ogg"), next = decodedTrack("mere2.ogg");
+    ASSERT_TRUE(heard(audioPath, first.substr(44100, 4096))) << "the first track was not played";
     key("Down");
-    std::this_thread::sleep_for(1200ms);
-    key("Escape");
-    ASSERT_TRUE(musicdisk->waitExit(10s).has_value());
-    std::string played = readFile(audioPath);
-    std::string next = decodedTrack("mere2.ogg");
+    // A quarter of a second into the second track's sound.
     std::size_t firstSound = next.find_first_not_of('\0');
     firstSound -= firstSound % 4;
-    EXPECT_NE(played.find(next.substr(firstSound + 44100 * 4, 4096)), std::string::npos)
+    EXPECT_TRUE(heard(audioPath, next.substr(firstSound + 44100, 4096)))
         << "the second track's sound never reached the device";
 }
 
 TEST_F(AudioTest, SpaceSilencesAndResumesWhereItStopped) {
     launch();
-    std::this_thread::sleep_for(1000ms);
+    const std::size_t anchor = 44100 * 2; // half a second into the track
+    ASSERT_TRUE(heard(audioPath, decodedTrack("hollowmere.ogg").substr(anchor, 4096)));
     key("space");
     std::this_thread::sleep_for(1000ms);
     key("space");
@@ -65,8 +52,7 @@ TEST_F(AudioTest, SpaceSilencesAndResumesWhereItStopped) {
     ASSERT_TRUE(musicdisk->waitExit(10s).has_value());
     std::string played = readFile(audioPath);
     std::string track = decodedTrack("hollowmere.ogg");
-    // Where the track lies in what was played: find a piece from half a second in.
-    const std::size_t anchor = 44100 * 2;
+    // Where the track lies in what was played.
     std::size_t found = played.find(track.substr(anchor, 4096));
     ASSERT_NE(found, std::string::npos) << "the track was not played";
     std::size_t origin = found - anchor; // played[origin + x] is track[x]

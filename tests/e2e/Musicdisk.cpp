@@ -1,5 +1,13 @@
 #include "tests/e2e/Musicdisk.h"
 
+#include "tests/support/OggFiles.h"
+
+#include "tests/support/OggFiles.h"
+#include <fstream>
+#include <thread>
+
+#include <fstream>
+#include <thread>
 #include <unistd.h>
 
 namespace e2e {
@@ -33,6 +41,42 @@ void MusicdiskTest::launch(std::map<std::string, std::string> env) {
 
 void MusicdiskTest::key(const char* name) {
     xserver->xdotool({"key", name});
+}
+
+void MusicdiskTest::pointTo(int x, int y) {
+    int wx = 0, wy = 0, w = 0, h = 0;
+    xserver->geometry(window, wx, wy, w, h);
+    xserver->xdotool({"mousemove", std::to_string(wx + x - 1), std::to_string(wy + y)});
+    xserver->xdotool({"mousemove_relative", "1", "0"});
+}
+
+void MusicdiskTest::clickAt(int x, int y) {
+    pointTo(x, y);
+    xserver->xdotool({"click", "1"});
+}
+
+std::vector<std::uint32_t> MusicdiskTest::windowPixels() {
+    int x = 0, y = 0, w = 0, h = 0;
+    xserver->geometry(window, x, y, w, h);
+    return xserver->screenshot(x, y, w, h);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string decodedTrack(const char* name) {
+    return testsupport::decodeAll(std::string(GLASSWING_BUILD_DIR) + "/tracks/" + name);
+}
+
+bool heard(const std::string& path, const std::string& probe, std::chrono::seconds deadline) {
+    auto end = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < end) {
+        if (readFile(path).find(probe) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 } // namespace e2e

@@ -5,8 +5,12 @@
 #include "tests/support/Process.h"
 #include "tests/support/Xvfb.h"
 
+#include <chrono>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -21,10 +25,25 @@ class MusicdiskTest : public ::testing::Test {
     // Sends the key to the focused window through XTest.
     void key(const char* name);
 
+    // Moves the pointer to the window point (x, y) so that the program sees it (a plain warp is
+    // not seen by its global pointer query; a relative move is).
+    void pointTo(int x, int y);
+    void clickAt(int x, int y);
+    // The window's pixels as 0xRRGGBB, row by row.
+    std::vector<std::uint32_t> windowPixels();
+
     static std::unique_ptr<testsupport::XvfbServer> xserver;
     std::unique_ptr<testsupport::ChildProcess> musicdisk;
     testsupport::XWindow window = 0;
     std::string audioPath;
 };
+
+std::string readFile(const std::string& path);
+// A built-in track decoded as the device would play it.
+std::string decodedTrack(const char* name);
+// Waits until `probe` shows up in what the device has played so far (SDL's disk writer lags by
+// at most its own small buffer); false after the deadline.
+bool heard(const std::string& path, const std::string& probe,
+           std::chrono::seconds deadline = std::chrono::seconds(20));
 
 } // namespace e2e

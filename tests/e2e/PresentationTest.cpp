@@ -12,11 +12,6 @@ namespace {
 
 class PresentationTest : public MusicdiskTest {
   protected:
-    std::vector<std::uint32_t> windowPixels() {
-        int x = 0, y = 0, w = 0, h = 0;
-        xserver->geometry(window, x, y, w, h);
-        return xserver->screenshot(x, y, w, h);
-    }
     static int brightIn(const std::vector<std::uint32_t>& shot, int x0, int y0, int x1, int y1) {
         int count = 0;
         for (int y = y0; y < y1; ++y)

@@ -92,7 +92,7 @@ long XvfbServer::cardinalProperty(XWindow window, const char* property) {
     if (XGetWindowProperty(display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
                            &data) == Success &&
         data != nullptr && count == 1)
-        value = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+        value = static_cast<long>(*reinterpret_cast<unsigned long*>(data) & 0xffffffffu); // 32 bits, unsigned
     if (data != nullptr) XFree(data);
     return value;
 }
