@@ -20,11 +20,12 @@ EGLDisplay openDisplay() {
 
 } // namespace
 
+// The display itself stays initialised until the process ends (a later canvas finds it ready):
+// terminating it would unload Mesa's driver while the process still runs.
 GlCanvas::~GlCanvas() {
     if (display != nullptr) {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (surface != nullptr) eglDestroySurface(display, surface);
-        eglTerminate(display);
     }
 }
 
