@@ -134,12 +134,21 @@ void GlRenderer::emitText(int x, int y, float size, const char* text, const Wave
     glEnd();
 }
 
+namespace {
+
+// Formats into the 256-byte text buffer: longer texts are cut at 255 characters.
+void formatText(char (&text)[256], const char* format, va_list arguments) {
+    std::vsnprintf(text, sizeof text, format, arguments);
+}
+
+} // namespace
+
 void GlRenderer::drawText(int x, int y, float size, const char* format, ...) {
     if (format == nullptr) return;
     char text[256];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    formatText(text, format, arguments);
     va_end(arguments);
     emitText(x, y, size, text, Wave{});
 }
@@ -150,7 +159,7 @@ void GlRenderer::drawWavyText(int x, int y, float phase, float amplitude, float 
     char text[256];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    formatText(text, format, arguments);
     va_end(arguments);
     emitText(x, y, size, text, Wave{phase, amplitude});
 }

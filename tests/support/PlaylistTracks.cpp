@@ -13,6 +13,17 @@ long rowRate(int row) {
     return rates[row];
 }
 
+void resetPlaylist() {
+    trackFiles.clear(), trackTitles.clear(), trackDescriptions.clear();
+    for (const PlaylistRow& row : playlistRows) {
+        trackFiles.emplace_back(row.file);
+        trackTitles.emplace_back(row.title);
+        trackDescriptions.emplace_back(row.description);
+    }
+    listPosition = 0, movingForward = false, paused = false;
+    outputMuted = false, trackFinished = false;
+}
+
 PlaylistTracks::PlaylistTracks() {
     previousDirectory = std::filesystem::current_path();
     std::filesystem::create_directories(dir.path("tracks"));

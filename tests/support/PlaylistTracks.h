@@ -31,4 +31,8 @@ class PlaylistTracks {
 // The sample rate of row k's test track.
 long rowRate(int row);
 
+// Fills the playlist's three lists as start-up does and puts the selection, the pause and the
+// player's flags back to their start.
+void resetPlaylist();
+
 } // namespace testsupport

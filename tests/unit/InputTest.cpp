@@ -13,13 +13,8 @@ namespace {
 class InputTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        trackFiles.clear(), trackTitles.clear(), trackDescriptions.clear();
-        for (const PlaylistRow& row : playlistRows) {
-            trackFiles.emplace_back(row.file);
-            trackTitles.emplace_back(row.title);
-            trackDescriptions.emplace_back(row.description);
-        }
-        listPosition = 2, movingForward = false, paused = false, outputMuted = false;
+        testsupport::resetPlaylist();
+        listPosition = 2;
         setupHotRects();
     }
     testsupport::PlaylistTracks tracks;

@@ -10,14 +10,7 @@ namespace {
 class SelectionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        trackFiles.clear(), trackTitles.clear(), trackDescriptions.clear();
-        for (const PlaylistRow& row : playlistRows) {
-            trackFiles.emplace_back(row.file);
-            trackTitles.emplace_back(row.title);
-            trackDescriptions.emplace_back(row.description);
-        }
-        listPosition = 0, movingForward = false, paused = false;
-        outputMuted = false, trackFinished = false;
+        testsupport::resetPlaylist();
         for (Gear& g : gears) g = Gear(g.teeth);
     }
     // Starts at a position as if the list had got there, with nothing opened yet.
