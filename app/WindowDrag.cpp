@@ -8,10 +8,11 @@ int windowStartX = 0, windowStartY = 0;
 
 } // namespace
 
-void beginDrag(platform::Window* window) {
+void beginDrag(platform::Window* window, int pressX, int pressY) {
     dragged = window;
-    platform::Window::leftButtonHeld(pointerStartX, pointerStartY);
     window->position(windowStartX, windowStartY);
+    pointerStartX = windowStartX + pressX;
+    pointerStartY = windowStartY + pressY;
 }
 
 bool dragging() {

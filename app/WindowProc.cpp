@@ -60,7 +60,7 @@ long windowProc(platform::Window* window, const platform::Message& message) {
     case MessageType::LeftButtonDown:
         // The button under the cursor acts at the press; then the press drags the window.
         hitTestButtons();
-        beginDrag(window);
+        beginDrag(window, message.x, message.y);
         return 0;
     default:
         return 0;

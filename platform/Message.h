@@ -10,7 +10,7 @@ namespace platform {
 enum class MessageType {
     KeyDown,        // key, repeat
     Wheel,          // wheelDistance
-    LeftButtonDown, // the cursor is read when the message is handled, not carried here
+    LeftButtonDown, // x, y: where in the window the button went down
     LeftButtonUp,
     Command, // command
     Destroy, // the window is being closed (window manager, Alt+F4)
@@ -31,6 +31,7 @@ struct Message {
     bool repeat = false;
     int wheelDistance = 0;
     int command = 0;
+    int x = 0, y = 0;
 };
 
 } // namespace platform

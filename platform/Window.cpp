@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_shape.h>
+#include <SDL_syswm.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,8 @@ Message translate(const SDL_Event& event) {
     }
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) message.type = MessageType::LeftButtonDown;
+        message.x = event.button.x;
+        message.y = event.button.y;
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) message.type = MessageType::LeftButtonUp;
@@ -226,6 +229,20 @@ void Window::setIcon(const std::uint32_t* xrgb, int width, int height) {
 }
 
 bool Window::leftButtonHeld(int& screenX, int& screenY) {
+    // On X11 the server is asked directly: SDL's global state is a cache refreshed only by the
+    // raw input events it happens to have pumped, which can miss a release or a warp.
+    SDL_Window* any = SDL_GetMouseFocus() != nullptr ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (any != nullptr && SDL_GetWindowWMInfo(any, &info) && info.subsystem == SDL_SYSWM_X11) {
+        ::Window root = 0, child = 0;
+        int windowX = 0, windowY = 0;
+        unsigned mask = 0;
+        Display* display = info.info.x11.display;
+        if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &screenX, &screenY, &windowX,
+                          &windowY, &mask))
+            return (mask & Button1Mask) != 0;
+    }
     return (SDL_GetGlobalMouseState(&screenX, &screenY) & SDL_BUTTON_LMASK) != 0;
 }
 

@@ -64,10 +64,16 @@ class SkinWindowTest : public MusicdiskTest {
 
 TEST_F(SkinWindowTest, ShapeLeavesOutExactlyTheKeyColourAndOpacityIs220) {
     launch();
-    std::this_thread::sleep_for(500ms);
-    std::vector<bool> key = keyPixels(), in = shapeMask();
-    int mismatches = 0;
-    for (int i = 0; i < 400 * 400; ++i) mismatches += in[i] == key[i];
+    // The shape is cut again as each skin picture is painted: wait for the last one.
+    std::vector<bool> key = keyPixels(), in;
+    int mismatches = -1;
+    for (auto end = std::chrono::steady_clock::now() + 10s;
+         mismatches != 0 && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(100ms);
+        in = shapeMask();
+        mismatches = 0;
+        for (int i = 0; i < 400 * 400; ++i) mismatches += in[i] == key[i];
+    }
     EXPECT_EQ(mismatches, 0);
     EXPECT_FALSE(in[0]);
     EXPECT_FALSE(in[399 * 400 + 399]);
