@@ -3,6 +3,8 @@
 // only their rectangles are updated on the screen: the skin outside them stays as painted.
 // A strip pixel of exactly the key colour would be a hole in a layered window; while any strip
 // holds one (and on the frame after), the window's shape is cut again.
+#include "app/PresentFrame.h"
+
 #include "app/AppWindow.h"
 #include "app/Layered.h"
 #include "app/SkinPictures.h"
@@ -40,6 +42,12 @@ bool copyStrip(const platform::GlCanvas& canvas, const Strip& strip, const platf
 }
 
 } // namespace
+
+bool copyStrips(const platform::GlCanvas& canvas, const platform::Surface& surface) {
+    bool key = false;
+    for (const Strip& s : strips) key |= copyStrip(canvas, s, surface);
+    return key;
+}
 
 void presentFrame() {
     platform::Window* window = appWindow.hwnd;
