@@ -4,6 +4,7 @@
 #include "platform/GlCanvas.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
+#include "tables/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,15 +37,15 @@ bool AppWindow::createMainWindow() {
     }
     hwnd->focus();
     // The halving is unsigned, as the display fields are; the subtraction gives a signed place.
-    int x = static_cast<int>(static_cast<std::uint32_t>(displayWidth) / 2) - 200;
-    int y = static_cast<int>(static_cast<std::uint32_t>(displayHeight) / 2) - 200;
-    hwnd->setBounds(x, y, 400, 400);
+    int x = static_cast<int>(static_cast<std::uint32_t>(displayWidth) / 2) - tables::windowWidth / 2;
+    int y = static_cast<int>(static_cast<std::uint32_t>(displayHeight) / 2) - tables::windowHeight / 2;
+    hwnd->setBounds(x, y, tables::windowWidth, tables::windowHeight);
     return true;
 }
 
 void AppWindow::showIcon() {
     static platform::Picture icon;
-    const platform::EmbeddedResource* resource = platform::findResource(124);
+    const platform::EmbeddedResource* resource = platform::findResource(tables::iconResourceId);
     if (resource != nullptr && platform::decodeGif(resource->bytes, resource->size, icon))
         hwnd->setIcon(icon.argb.data(), icon.width, icon.height);
 }

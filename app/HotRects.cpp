@@ -2,14 +2,16 @@
 
 #include "app/AppWindow.h"
 #include "presentation/Playlist.h"
+#include "tables/Window.h"
 
 HotRect playRect, nextRect, prevRect, pauseRect;
 
 void setupHotRects() {
-    playRect = {59, 100, 85, 125};
-    nextRect = {76, 158, 102, 183};
-    prevRect = {40, 213, 65, 236};
-    pauseRect = {78, 265, 104, 289};
+    auto rect = [](const tables::ButtonRect& r) { return HotRect{r.left, r.top, r.right, r.bottom}; };
+    playRect = rect(tables::playButton);
+    nextRect = rect(tables::nextButton);
+    prevRect = rect(tables::previousButton);
+    pauseRect = rect(tables::pauseButton);
 }
 
 void hitTestAt(int x, int y) {

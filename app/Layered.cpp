@@ -1,8 +1,10 @@
 #include "app/Layered.h"
 
+#include "tables/Window.h"
+
 bool makeLayered(platform::Window* window, int alpha) {
     if (window == nullptr || !window->isShaped()) return false;
-    bool shaped = window->setShapeFromKey(keyColour);
+    bool shaped = window->setShapeFromKey(tables::keyColour);
     bool translucent = window->setOpacity(static_cast<float>(alpha) / 255.0f);
     return shaped && translucent;
 }

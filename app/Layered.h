@@ -5,6 +5,4 @@
 
 #include "platform/Window.h"
 
-inline constexpr std::uint32_t keyColour = 0xfffcff;
-
 bool makeLayered(platform::Window* window, int alpha);

@@ -8,6 +8,7 @@
 #include "audio/TrackPlayer.h"
 #include "presentation/FrameTick.h"
 #include "presentation/Scene.h"
+#include "tables/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +24,8 @@ constexpr std::uint32_t systemWindowColour = 0xffffff;
 } // namespace
 
 int glasswingMain() {
-    appWindow.width = 468;
-    appWindow.height = 152;
+    appWindow.width = tables::canvasWidth;
+    appWindow.height = tables::canvasHeight;
     std::snprintf(appWindow.title, sizeof appWindow.title, "%s", "Glasswing Musicdisk");
     return appWindow.run();
 }
@@ -48,13 +49,9 @@ int AppWindow::run() {
     createCanvas();
     setupPixelFormat();
     setupScene(RenderTarget{&renderDC, &glContext, &width, &height}, hwnd);
-    makeLayered(hwnd, 220);
-    addSkinPicture(hwnd, 123, 0, 0);
-    addSkinPicture(hwnd, 118, 126, 0);
-    addSkinPicture(hwnd, 121, 126, 353);
-    addSkinPicture(hwnd, 119, 282, 0);
-    addSkinPicture(hwnd, 116, 126, 244);
-    addSkinPicture(hwnd, 117, 126, 298);
+    makeLayered(hwnd, tables::windowAlpha);
+    for (const tables::SkinPiece& piece : tables::skinPieces)
+        addSkinPicture(hwnd, piece.resourceId, piece.x, piece.y);
 
     frameTimer.interval = 300;
     frameTimer.start();

@@ -13,21 +13,6 @@ float listPosition = 0;
 bool movingForward = false;
 bool paused = false;
 
-// The first two description lines are padded to 23 characters.
-const PlaylistRow playlistRows[6] = {
-    {"tracks/hollowmere.ogg", "HOLLOWMERE",
-     "EIGHTIES MOOD WITH TWO \nOLD SYNTHS AND DRUMBOX \n-DONE IN A TRACKER."},
-    {"tracks/mere2.ogg", "MERE 2",
-     "SEQUEL TO HOLLOWMERE   \nFOUND ON AN OLD BACKUP \n-COMPOSED IN A TRACKER."},
-    {"tracks/vesper.ogg", "VESPER", "No. 4 AT A SMALL PARTY \nFIRST MADE ON 8 BITS   \n-DONE IN A MODULAR."},
-    {"tracks/lantern.ogg", "LANTERN SKETCH",
-     "RANKED 5 AT A CONTEST  \nCHIP+SYNTH MIXED STYLE \n-COMPOSED IN A TRACKER."},
-    {"tracks/plan_3.ogg", "PLAN NO.3",
-     "PLAN NUMBER 3          \nREMIX OF MY CHIP TUNE  \n-DONE IN A TRACKER."},
-    {"tracks/silverdal.ogg", "PROJ.SILVERDAL",
-     "MEANT TO BE THE MUSIC  \nFOR A PLATFORM GAME    \n-COMPOSED IN A TRACKER."},
-};
-
 bool isWholePosition(float position) {
     return position - std::floor(position) == 0;
 }

@@ -22,13 +22,6 @@ extern float listPosition;
 extern bool movingForward;
 extern bool paused;
 
-struct PlaylistRow {
-    const char* file;
-    const char* title;
-    const char* description;
-};
-extern const PlaylistRow playlistRows[6];
-
 void selectNext();
 void selectPrevious();
 void togglePause();

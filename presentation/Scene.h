@@ -21,5 +21,9 @@ extern TextureImage* glowTexture;
 extern GlRenderer* renderer;
 
 void setupScene(const RenderTarget& target, platform::Window* window);
+// The glow texture's pattern: a fill with concentric rings, repeated over the gears.
+void paintGlow(TextureImage& glow);
+// The camera of the scene, placed once at start-up.
+Camera* newCamera();
 void drawScene();
 void drawGears();

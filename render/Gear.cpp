@@ -1,9 +1,12 @@
 #include "render/Gear.h"
 
+#include "tables/Scene.h"
+
 #include <GL/gl.h>
 #include <cmath>
 
-Gear gears[3] = {Gear(14), Gear(14), Gear(5)};
+Gear gears[3] = {Gear(tables::gearPlacements[0].teeth), Gear(tables::gearPlacements[1].teeth),
+                 Gear(tables::gearPlacements[2].teeth)};
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "audio/TrackPlayer.h"
 #include "presentation/Playlist.h"
+#include "tables/Tracks.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,7 +16,7 @@ long rowRate(int row) {
 
 void resetPlaylist() {
     trackFiles.clear(), trackTitles.clear(), trackDescriptions.clear();
-    for (const PlaylistRow& row : playlistRows) {
+    for (const tables::TrackRow& row : tables::trackRows) {
         trackFiles.emplace_back(row.file);
         trackTitles.emplace_back(row.title);
         trackDescriptions.emplace_back(row.description);
@@ -30,7 +31,7 @@ PlaylistTracks::PlaylistTracks() {
     // Three seconds: longer than the driver's first pass decodes (16384 frames of mono), so no
     // track ends while a test looks.
     for (int row = 0; row < 6; ++row)
-        writeTone(dir.path(playlistRows[row].file), rowRate(row), 1, 3 * rowRate(row));
+        writeTone(dir.path(tables::trackRows[row].file), rowRate(row), 1, 3 * rowRate(row));
     std::filesystem::current_path(dir.path(""));
     trackPlayer.driver.output = &device;
 }

@@ -2,14 +2,13 @@
 
 #include "app/PresentFrame.h"
 #include "app/SkinPictures.h"
-#include "platform/Resources.h"
 #include "presentation/FrameTick.h"
 #include "presentation/Playlist.h"
+#include "tables/Window.h"
 #include "tests/support/SceneRig.h"
 
 #include <functional>
 #include <map>
-#include <tuple>
 
 namespace testsupport {
 
@@ -45,29 +44,15 @@ const std::map<std::string, std::function<void()>>& states() {
 
 // The skin as start-up assembles it, over the white of a new window.
 std::vector<std::uint32_t> assembledSkin(platform::Surface& surface) {
-    std::vector<std::uint32_t> pixels(400 * 400, 0xffffff);
-    surface = platform::Surface{pixels.data(), 400, 400, 400};
+    std::vector<std::uint32_t> pixels(tables::windowWidth * tables::windowHeight, 0xffffff);
+    surface =
+        platform::Surface{pixels.data(), tables::windowWidth, tables::windowHeight, tables::windowWidth};
     platform::Window window;
-    skinHead = nullptr;
-    skinCount = 0;
-    for (auto [id, x, y] : {std::tuple{123, 0, 0}, std::tuple{118, 126, 0}, std::tuple{121, 126, 353},
-                            std::tuple{119, 282, 0}, std::tuple{116, 126, 244}, std::tuple{117, 126, 298}}) {
-        const platform::EmbeddedResource* r = platform::findResource(id);
-        auto* record = new SkinPicture{};
-        record->picture = loadSkinPicture(&window, r->bytes, r->size, record->width, record->height,
-                                          record->himetricWidth, record->himetricHeight);
-        record->x = x, record->y = y, record->owner = &window, record->next = skinHead;
-        skinHead = record;
-        ++skinCount;
-    }
+    releaseSkinPictures();
+    for (const tables::SkinPiece& piece : tables::skinPieces)
+        listSkinPicture(&window, piece.resourceId, piece.x, piece.y);
     drawSkinPictures(&window, surface);
-    while (skinHead != nullptr) {
-        SkinPicture* next = skinHead->next;
-        delete skinHead->picture;
-        delete skinHead;
-        skinHead = next;
-    }
-    skinCount = 0;
+    releaseSkinPictures();
     return pixels;
 }
 
