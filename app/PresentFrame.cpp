@@ -9,7 +9,6 @@
 #include "app/Layered.h"
 #include "app/SkinPictures.h"
 #include "platform/GlCanvas.h"
-#include "presentation/FrameTick.h"
 #include "tables/Window.h"
 
 namespace {

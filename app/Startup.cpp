@@ -2,6 +2,7 @@
 #include "app/FrameTimer.h"
 #include "app/HotRects.h"
 #include "app/Layered.h"
+#include "app/PresentFrame.h"
 #include "app/SkinPictures.h"
 #include "app/WindowDrag.h"
 #include "app/WindowProc.h"
@@ -53,6 +54,7 @@ int AppWindow::run() {
     for (const tables::SkinPiece& piece : tables::skinPieces)
         addSkinPicture(hwnd, piece.resourceId, piece.x, piece.y);
 
+    presentStep = presentFrame;
     frameTimer.interval = 300;
     frameTimer.start();
     frameTimer.callback = frameTick;

@@ -7,6 +7,7 @@
 #include "render/Gear.h"
 
 int textPhase = 0;
+PresentStep presentStep = nullptr;
 
 void frameTick(std::int32_t) {
     if (trackFinished) {
@@ -24,5 +25,5 @@ void frameTick(std::int32_t) {
     }
     // Set 0.5 ahead every frame, the third gear never arrives: it turns 0.05 a frame, steadily.
     gears[2].rotateBy(0.5f);
-    presentFrame();
+    if (presentStep != nullptr) presentStep();
 }

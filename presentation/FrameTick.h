@@ -13,5 +13,7 @@ extern int textPhase;
 
 void frameTick(std::int32_t total);
 
-// The last step of every frame: the strips of the canvas into the window. The shell provides it.
-void presentFrame();
+// The last step of every frame, handed in by the shell at start-up: the strips of the canvas into
+// the window. Without one (tests, tools) a frame ends after the animation steps.
+using PresentStep = void (*)();
+extern PresentStep presentStep;
