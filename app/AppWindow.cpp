@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace app {
+
 AppWindow appWindow;
 
 namespace {
@@ -83,3 +85,5 @@ bool AppWindow::setupPixelFormat() {
     }
     return true;
 }
+
+} // namespace app

@@ -4,6 +4,8 @@
 #include "presentation/Playlist.h"
 #include "tables/Window.h"
 
+namespace app {
+
 HotRect playRect, nextRect, prevRect, pauseRect;
 
 void setupHotRects() {
@@ -19,10 +21,10 @@ void hitTestAt(int x, int y) {
         const HotRect& rect;
         void (*action)();
     };
-    const Button buttons[] = {{playRect, playCurrent},
-                              {nextRect, selectNext},
-                              {prevRect, selectPrevious},
-                              {pauseRect, togglePause}};
+    const Button buttons[] = {{playRect, presentation::playCurrent},
+                              {nextRect, presentation::selectNext},
+                              {prevRect, presentation::selectPrevious},
+                              {pauseRect, presentation::togglePause}};
     for (const Button& b : buttons)
         if (b.rect.left < x && x < b.rect.right && b.rect.top < y && y < b.rect.bottom) b.action();
 }
@@ -33,3 +35,5 @@ void hitTestButtons() {
     appWindow.hwnd->position(windowX, windowY);
     hitTestAt(cursorX - windowX, cursorY - windowY);
 }
+
+} // namespace app

@@ -5,4 +5,8 @@
 
 #include "platform/Window.h"
 
+namespace app {
+
 bool makeLayered(platform::Window* window, int alpha);
+
+} // namespace app

@@ -11,6 +11,8 @@
 #include "platform/GlCanvas.h"
 #include "tables/Window.h"
 
+namespace app {
+
 namespace {
 
 using tables::Strip;
@@ -74,3 +76,5 @@ void presentFrame() {
     keyInStrips = key;
     firstFrame = false;
 }
+
+} // namespace app

@@ -8,8 +8,12 @@
 #include "platform/GlCanvas.h"
 #include "platform/Window.h"
 
+namespace app {
+
 // Copies the list, the description and the scroller from the canvas into their places in the
 // surface; true if a copied pixel has the key colour.
 bool copyStrips(const platform::GlCanvas& canvas, const platform::Surface& surface);
 
 void presentFrame();
+
+} // namespace app

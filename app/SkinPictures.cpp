@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace app {
+
 SkinPicture* skinHead = nullptr;
 int skinCount = 0;
 
@@ -87,3 +89,5 @@ void drawSkinPictures(platform::Window* window, const platform::Surface& surface
         }
     }
 }
+
+} // namespace app

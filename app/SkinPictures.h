@@ -11,6 +11,8 @@
 #include "platform/GifPicture.h"
 #include "platform/Window.h"
 
+namespace app {
+
 struct SkinPicture {
     platform::Picture* picture;
     int width;
@@ -36,3 +38,5 @@ void releaseSkinPictures();
 platform::Picture* loadSkinPicture(platform::Window* window, const unsigned char* bytes, std::size_t size,
                                    int& width, int& height, int& himetricWidth, int& himetricHeight);
 void drawSkinPictures(platform::Window* window, const platform::Surface& surface);
+
+} // namespace app

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace app {
+
 FrameTimer frameTimer;
 
 namespace {
@@ -49,15 +51,15 @@ int AppWindow::run() {
     setupHotRects();
     createCanvas();
     setupPixelFormat();
-    setupScene(RenderTarget{&renderDC, &glContext, &width, &height}, hwnd);
+    presentation::setupScene(render::RenderTarget{&renderDC, &glContext, &width, &height}, hwnd);
     makeLayered(hwnd, tables::windowAlpha);
     for (const tables::SkinPiece& piece : tables::skinPieces)
         addSkinPicture(hwnd, piece.resourceId, piece.x, piece.y);
 
-    presentStep = presentFrame;
+    presentation::presentStep = presentFrame;
     frameTimer.interval = 300;
     frameTimer.start();
-    frameTimer.callback = frameTick;
+    frameTimer.callback = presentation::frameTick;
     messageLoop();
     shutdown();
 }
@@ -78,13 +80,15 @@ void AppWindow::messageLoop() {
 }
 
 void AppWindow::shutdown() {
-    renderer->release();
+    presentation::renderer->release();
     // The sound stops cleanly before the window system goes: no refill thread is left writing
     // into a device that SDL is tearing down.
-    trackPlayer.stopTrack();
+    audio::trackPlayer.stopTrack();
     hwnd->destroy();
     platform::Window::stopVideo();
     std::fflush(nullptr);
     // Like the end of a Windows process: no global destructor runs.
     std::_Exit(1);
 }
+
+} // namespace app

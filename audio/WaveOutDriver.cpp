@@ -7,6 +7,8 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace audio {
+
 namespace {
 
 constexpr std::uint32_t valueMask = 0x7fffff; // positions wrap at 2^23
@@ -215,3 +217,5 @@ void WaveOutDriver::releaseBuffers() {
         s.header.reset();
     }
 }
+
+} // namespace audio

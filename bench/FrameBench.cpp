@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace presentation;
+
 namespace {
 
 void frame(testsupport::SceneRig& rig) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace presentation {
+
 // 0 to 16: the titles' wave phase is textPhase x pi / 8.
 extern int textPhase;
 
@@ -17,3 +19,8 @@ void frameTick(std::int32_t total);
 // the window. Without one (tests, tools) a frame ends after the animation steps.
 using PresentStep = void (*)();
 extern PresentStep presentStep;
+
+// Puts the wave phase back to 0 and forgets the present step (for tests).
+void resetFrameTick();
+
+} // namespace presentation

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace presentation {
+
 std::vector<std::string> trackFiles;
 std::vector<std::string> trackTitles;
 std::vector<std::string> trackDescriptions;
@@ -12,6 +14,11 @@ std::vector<std::string> trackDescriptions;
 float listPosition = 0;
 bool movingForward = false;
 bool paused = false;
+
+void resetPlaylist() {
+    trackFiles.clear(), trackTitles.clear(), trackDescriptions.clear();
+    listPosition = 0, movingForward = false, paused = false;
+}
 
 bool isWholePosition(float position) {
     return position - std::floor(position) == 0;
@@ -21,8 +28,8 @@ namespace {
 
 void switchIfWhole() {
     if (!isWholePosition(listPosition)) return;
-    trackPlayer.stopTrack();
-    trackPlayer.openTrack(trackFiles[static_cast<std::size_t>(listPosition)].c_str());
+    audio::trackPlayer.stopTrack();
+    audio::trackPlayer.openTrack(trackFiles[static_cast<std::size_t>(listPosition)].c_str());
 }
 
 float lastRow() {
@@ -32,8 +39,8 @@ float lastRow() {
 } // namespace
 
 void selectNext() {
-    gears[0].rotateBy(0.2f);
-    gears[1].rotateBy(0.4f);
+    render::gears[0].rotateBy(0.2f);
+    render::gears[1].rotateBy(0.4f);
     if (lastRow() > listPosition)
         listPosition = listPosition + 0.25f;
     else
@@ -44,8 +51,8 @@ void selectNext() {
 }
 
 void selectPrevious() {
-    gears[0].rotateBy(-0.2f);
-    gears[1].rotateBy(-0.4f);
+    render::gears[0].rotateBy(-0.2f);
+    render::gears[1].rotateBy(-0.4f);
     if (listPosition > 0)
         listPosition = listPosition - 0.25f;
     else
@@ -56,7 +63,7 @@ void selectPrevious() {
 }
 
 void togglePause() {
-    trackPlayer.toggleMute();
+    audio::trackPlayer.toggleMute();
     paused = !paused;
 }
 
@@ -65,6 +72,8 @@ void playCurrent() {
         togglePause();
         return;
     }
-    trackPlayer.stopTrack();
-    trackPlayer.openTrack(trackFiles[static_cast<std::size_t>(listPosition)].c_str());
+    audio::trackPlayer.stopTrack();
+    audio::trackPlayer.openTrack(trackFiles[static_cast<std::size_t>(listPosition)].c_str());
 }
+
+} // namespace presentation

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace presentation {
+
 extern std::vector<std::string> trackFiles;
 extern std::vector<std::string> trackTitles;
 extern std::vector<std::string> trackDescriptions;
@@ -28,3 +30,8 @@ void togglePause();
 void playCurrent();
 
 bool isWholePosition(float position);
+
+// Empties the three lists and puts the selection and the pause back to their start (for tests).
+void resetPlaylist();
+
+} // namespace presentation

@@ -11,9 +11,11 @@
 
 #include <GL/gl.h>
 
-TextureImage fontImage(128, 64, 8);
-TextureImage* glowTexture = nullptr;
-GlRenderer* renderer = nullptr;
+namespace presentation {
+
+render::TextureImage fontImage(128, 64, 8);
+render::TextureImage* glowTexture = nullptr;
+render::GlRenderer* renderer = nullptr;
 
 namespace {
 
@@ -47,32 +49,32 @@ void drawRows() {
 
 } // namespace
 
-void paintGlow(TextureImage& glow) {
+void paintGlow(render::TextureImage& glow) {
     using namespace tables;
     glow.fillRect(glowFill.r, glowFill.g, glowFill.b, glowFill.a, 0, 0, glowFillSize, glowFillSize);
     glow.drawRings(glowRings.r, glowRings.g, glowRings.b, glowRings.a, glowSize / 2, glowSize / 2,
                    glowRingCount, glowRingIntensity);
 }
 
-void setupScene(const RenderTarget& target, platform::Window* window) {
+void setupScene(const render::RenderTarget& target, platform::Window* window) {
     for (const tables::TrackRow& row : tables::trackRows) trackFiles.emplace_back(row.file);
-    renderer = new GlRenderer(target);
+    renderer = new render::GlRenderer(target);
     renderer->projection->fieldOfView = tables::fieldOfView;
     renderer->projection->nearPlane = tables::nearPlane;
     renderer->projection->farPlane = tables::farPlane;
     renderer->createContext();
     renderer->initState();
 
-    bitmapFont.paintGlyphs(fontImage.pixels.data());
+    render::bitmapFont.paintGlyphs(fontImage.pixels.data());
     fontImage.bitsPerPixel = 0; // the alpha-only path: text takes its colour from glColor
     renderer->uploadTexture(fontImage, false);
     renderer->fontTexture = fontImage.textureName;
 
     renderer->camera = newCamera();
     renderer->applyCamera();
-    setupLight();
+    render::setupLight();
 
-    glowTexture = new TextureImage(tables::glowSize, tables::glowSize, 32);
+    glowTexture = new render::TextureImage(tables::glowSize, tables::glowSize, 32);
     paintGlow(*glowTexture);
     renderer->uploadTexture(*glowTexture, true);
 
@@ -83,9 +85,19 @@ void setupScene(const RenderTarget& target, platform::Window* window) {
     scrollIndex = 0;
     textPhase = 0;
 
-    trackPlayer.setWindow(window);
-    trackPlayer.openTrack(trackFiles[0].c_str());
+    audio::trackPlayer.setWindow(window);
+    audio::trackPlayer.openTrack(trackFiles[0].c_str());
     paused = false;
+}
+
+void releaseScene() {
+    if (renderer == nullptr) return;
+    renderer->release();
+    delete renderer->camera;
+    delete renderer;
+    delete glowTexture;
+    renderer = nullptr;
+    glowTexture = nullptr;
 }
 
 void drawScene() {
@@ -102,9 +114,9 @@ void drawScene() {
     glFlush();
 }
 
-Camera* newCamera() {
+render::Camera* newCamera() {
     using namespace tables;
-    auto* camera = new Camera;
+    auto* camera = new render::Camera;
     camera->set(cameraEye.x, cameraEye.y, cameraEye.z, 1, cameraCentre.x, cameraCentre.y, cameraCentre.z, 1,
                 cameraUp.x, cameraUp.y, cameraUp.z, 1);
     return camera;
@@ -125,7 +137,9 @@ void drawGears() {
             glTranslatef(g.offset.x, g.offset.y, g.offset.z);
         }
         glRotatef(gearTilt, axis.x, axis.y, axis.z);
-        gears[i].draw(g.innerRadius, g.outerRadius, g.width, g.toothDepth);
+        render::gears[i].draw(g.innerRadius, g.outerRadius, g.width, g.toothDepth);
     }
     glPopMatrix();
 }
+
+} // namespace presentation

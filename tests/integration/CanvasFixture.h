@@ -28,14 +28,14 @@ class CanvasTest : public ::testing::Test {
         renderer.createContext();
         ASSERT_NE(glContext, nullptr);
         renderer.initState();
-        bitmapFont.paintGlyphs(font.pixels.data());
+        render::bitmapFont.paintGlyphs(font.pixels.data());
         font.bitsPerPixel = 0;
         renderer.uploadTexture(font, false);
         renderer.fontTexture = font.textureName;
-        camera.reset(newCamera());
+        camera.reset(presentation::newCamera());
         renderer.camera = camera.get();
         renderer.applyCamera();
-        setupLight();
+        render::setupLight();
     }
     void TearDown() override { renderer.release(); }
 
@@ -51,8 +51,8 @@ class CanvasTest : public ::testing::Test {
     platform::GlCanvas canvas;
     platform::GlCanvas* dc = &canvas;
     void* glContext = nullptr;
-    GlRenderer renderer{RenderTarget{&dc, &glContext, &width, &height}};
-    TextureImage font{128, 64, 8};
-    std::unique_ptr<Camera> camera;
+    render::GlRenderer renderer{render::RenderTarget{&dc, &glContext, &width, &height}};
+    render::TextureImage font{128, 64, 8};
+    std::unique_ptr<render::Camera> camera;
     std::uint8_t* bits = nullptr;
 };

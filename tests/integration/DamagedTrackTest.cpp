@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
+using namespace audio;
+
 namespace {
 
 constexpr std::size_t block = 8192; // bytes the driver asks for per buffer
@@ -36,7 +38,7 @@ class DamagedTrackTest : public ::testing::Test {
     }
     void TearDown() override {
         player.stopTrack();
-        ov_clear(&decoder);
+        resetPlayer();
     }
 
     // Plays the file: the driver's first pass, then the fill function block by block until the

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace render;
+
 namespace {
 
 class RendererTest : public CanvasTest {
@@ -27,7 +29,7 @@ class RendererTest : public CanvasTest {
     }
     static TextureImage glowImage() {
         TextureImage glow(tables::glowSize, tables::glowSize, 32);
-        paintGlow(glow);
+        presentation::paintGlow(glow);
         return glow;
     }
 };

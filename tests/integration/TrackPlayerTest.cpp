@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+using namespace audio;
+
 using namespace std::chrono_literals;
 using testsupport::FakeWaveDevice;
 
@@ -20,12 +22,11 @@ class TrackPlayerTest : public ::testing::Test {
     void SetUp() override {
         platform::setMessageBoxSink([](const std::string&, const std::string&) {});
         player.driver.output = &device;
-        outputMuted = false;
-        trackFinished = false;
+        resetPlayer();
     }
     void TearDown() override {
         player.stopTrack();
-        ov_clear(&decoder);
+        resetPlayer();
         platform::setMessageBoxSink({});
     }
     bool waitFinished(std::chrono::milliseconds timeout = 10s) {

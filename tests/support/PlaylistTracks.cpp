@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 
+using namespace audio;
+using namespace presentation;
+
 namespace testsupport {
 
 long rowRate(int row) {
@@ -14,15 +17,14 @@ long rowRate(int row) {
     return rates[row];
 }
 
-void resetPlaylist() {
-    trackFiles.clear(), trackTitles.clear(), trackDescriptions.clear();
+void startPlaylist() {
+    presentation::resetPlaylist();
+    audio::resetPlayer();
     for (const tables::TrackRow& row : tables::trackRows) {
         trackFiles.emplace_back(row.file);
         trackTitles.emplace_back(row.title);
         trackDescriptions.emplace_back(row.description);
     }
-    listPosition = 0, movingForward = false, paused = false;
-    outputMuted = false, trackFinished = false;
 }
 
 PlaylistTracks::PlaylistTracks() {
@@ -38,7 +40,7 @@ PlaylistTracks::PlaylistTracks() {
 
 PlaylistTracks::~PlaylistTracks() {
     trackPlayer.stopTrack();
-    ov_clear(&decoder);
+    resetPlayer();
     trackPlayer.driver.output = &platform::systemWaveDevice();
     std::filesystem::current_path(previousDirectory);
 }

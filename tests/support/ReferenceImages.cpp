@@ -10,6 +10,9 @@
 #include <functional>
 #include <map>
 
+using namespace app;
+using namespace presentation;
+
 namespace testsupport {
 
 namespace {

@@ -7,25 +7,25 @@
 #include "presentation/Scroller.h"
 #include "render/Gear.h"
 
+using namespace audio;
+using namespace presentation;
+using namespace render;
+
 namespace testsupport {
 
 SceneRig::SceneRig() {
-    trackFiles.clear(), trackTitles.clear(), trackDescriptions.clear(), scrollText.clear();
-    listPosition = 0, movingForward = false, paused = false, scrollPixel = 0;
-    outputMuted = false, trackFinished = false;
-    for (Gear& g : gears) g = Gear(g.teeth);
+    resetPlaylist();
+    resetScroller();
+    resetFrameTick();
+    resetPlayer();
+    resetGears();
     canvas.createBitmap(width, height);
     canvas.setPixelFormat(canvas.choosePixelFormat({24, 32}));
     setupScene(RenderTarget{&dc, &context, &width, &height}, nullptr);
 }
 
 SceneRig::~SceneRig() {
-    renderer->release();
-    delete renderer->camera;
-    delete renderer;
-    delete glowTexture;
-    renderer = nullptr;
-    glowTexture = nullptr;
+    releaseScene();
 }
 
 void SceneRig::render() {
