@@ -2,7 +2,7 @@
 
 #include "platform/GifPicture.h"
 #include "platform/GlCanvas.h"
-#include "platform/MessageBox.h"
+#include "platform/Report.h"
 #include "platform/Resources.h"
 #include "tables/Window.h"
 
@@ -25,7 +25,7 @@ bool AppWindow::createMainWindow() {
     windowStyle = styleBorderlessPopup;
     std::string reason;
     if (!videoStarted || !mainWindow.create(title, 0, 0, width, height, reason)) {
-        if (videoStarted) std::fprintf(stderr, "%s: %s\n", title, reason.c_str());
+        if (videoStarted) platform::report("APP", "%s", reason.c_str());
         return false;
     }
     hwnd = &mainWindow;
@@ -34,7 +34,7 @@ bool AppWindow::createMainWindow() {
 
     int displayWidth = 0, displayHeight = 0;
     if (!platform::Window::displaySize(displayWidth, displayHeight)) {
-        platform::messageBox("Error", "Could Not Enum Display Settings");
+        platform::reportInBox("Error", "APP", "Could Not Enum Display Settings");
         displayWidth = displayHeight = 0;
     }
     hwnd->focus();
@@ -76,11 +76,11 @@ bool AppWindow::setupPixelFormat() {
     pixelFormatIndex = renderDC->choosePixelFormat(
         {static_cast<int>(pixelFormat.colourBits), static_cast<int>(pixelFormat.depthBits)});
     if (pixelFormatIndex == 0) {
-        platform::messageBox("Error", "ChoosePixelFormat failed");
+        platform::reportInBox("Error", "APP", "ChoosePixelFormat failed");
         return false;
     }
     if (!renderDC->setPixelFormat(pixelFormatIndex)) {
-        platform::messageBox("Error", "SetPixelFormat failed");
+        platform::reportInBox("Error", "APP", "SetPixelFormat failed");
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "app/WindowDrag.h"
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
+#include "platform/Report.h"
 #include "presentation/FrameTick.h"
 #include "presentation/Scene.h"
 #include "tables/Window.h"
@@ -42,7 +43,7 @@ void AppWindow::registerWindowClass() {
     windowClass.className = title;
     std::string reason;
     videoStarted = platform::Window::startVideo(reason);
-    if (!videoStarted) std::fprintf(stderr, "%s: %s\n", title, reason.c_str());
+    if (!videoStarted) platform::report("APP", "%s", reason.c_str());
 }
 
 int AppWindow::run() {

@@ -1,6 +1,6 @@
 #include "audio/WaveOutDriver.h"
 
-#include "platform/MessageBox.h"
+#include "platform/Report.h"
 
 #include <chrono>
 #include <sys/resource.h>
@@ -69,7 +69,7 @@ int WaveOutDriver::playedPosition() {
 }
 
 void WaveOutDriver::reportError(const char* text) {
-    platform::messageBox("WaveOut driver", text);
+    platform::reportInBox("WaveOut driver", "AUDIO", "%s", text);
 }
 
 bool WaveOutDriver::start() {
