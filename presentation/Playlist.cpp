@@ -1,9 +1,13 @@
 #include "presentation/Playlist.h"
 
 #include "audio/TrackPlayer.h"
+#include "platform/WaveDevice.h"
 #include "render/Gear.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <set>
 
 std::vector<std::string> trackFiles;
 std::vector<std::string> trackTitles;
@@ -34,10 +38,28 @@ bool isWholePosition(float position) {
 
 namespace {
 
+std::set<std::string> reportedTracks; // unplayable tracks already said on stderr
+bool noTrackReported = false;
+
+void reportUnplayable(const std::string& path) {
+    bool anyPlayable = std::any_of(trackFiles.begin(), trackFiles.end(), [](const std::string& file) {
+        return TrackPlayer::canOpen(file.c_str());
+    });
+    if (!anyPlayable) {
+        if (!noTrackReported)
+            std::fprintf(stderr, "Glasswing: none of the %zu tracks can be played; staying silent\n",
+                         trackFiles.size());
+        noTrackReported = true;
+        return;
+    }
+    if (reportedTracks.insert(path).second)
+        std::fprintf(stderr, "Glasswing: cannot play %s: %s\n", path.c_str(),
+                     trackPlayer.openFailure.c_str());
+    trackFinished = true; // counts as ended: the next tick slides on
+}
+
 void switchIfWhole() {
-    if (!isWholePosition(listPosition)) return;
-    trackPlayer.stopTrack();
-    trackPlayer.openTrack(trackFiles[static_cast<std::size_t>(listPosition)].c_str());
+    if (isWholePosition(listPosition)) openRow(static_cast<std::size_t>(listPosition));
 }
 
 float lastRow() {
@@ -80,6 +102,12 @@ void playCurrent() {
         togglePause();
         return;
     }
+    openRow(static_cast<std::size_t>(listPosition));
+}
+
+void openRow(std::size_t row) {
     trackPlayer.stopTrack();
-    trackPlayer.openTrack(trackFiles[static_cast<std::size_t>(listPosition)].c_str());
+    platform::nameAudioStream(trackTitles[row].c_str());
+    trackPlayer.openTrack(trackFiles[row].c_str());
+    if (!trackPlayer.openFailure.empty()) reportUnplayable(trackFiles[row]);
 }

@@ -84,7 +84,7 @@ void setupScene(const RenderTarget& target, platform::Window* window) {
     textPhase = 0;
 
     trackPlayer.setWindow(window);
-    trackPlayer.openTrack(trackFiles[0].c_str());
+    openRow(0);
     paused = false;
 }
 
