@@ -18,9 +18,10 @@ class TempDir {
     std::string dir;
 };
 
-// `frames` frames of a chord of sines (different on each channel) at `rate`; appended as a new
-// link of a chained stream when `append` is set.
-void writeTone(const std::string& path, long rate, int channels, long frames, bool append = false);
+// `frames` frames of a chord of sines (different on each channel) at `rate`, its frequencies
+// scaled by `pitch`; appended as a new link of a chained stream when `append` is set.
+void writeTone(const std::string& path, long rate, int channels, long frames, bool append = false,
+               double pitch = 1.0);
 // The whole file decoded with ov_read into 16-bit little-endian bytes; empty if it does not open.
 std::string decodeAll(const std::string& path);
 // How many of this process's open files are `path`.
