@@ -26,7 +26,11 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -49,11 +53,15 @@ struct SdlOutputSettings {
     // sound server holds about one period, and mixes a new stream in over what it had rendered
     // ahead, less than one more.
     int drainPeriods;
+    // Round-robin priority 10 of 1 to 99: above every ordinary thread, far below the system's
+    // own; without that right, nice -10.
+    int realtimePriority;
+    int fallbackNice;
     const char* applicationName;
     const char* streamRole;
 };
 constexpr SdlOutputSettings sdlOutput{
-    1024, std::chrono::milliseconds(200), std::chrono::milliseconds(100), 2, "Glasswing", "music"};
+    1024, std::chrono::milliseconds(200), std::chrono::milliseconds(100), 2, 10, -10, "Glasswing", "music"};
 
 bool startAudio() {
     if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
@@ -69,6 +77,16 @@ bool startAudio() {
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
+// SDL's own request for a real-time audio thread goes through a desktop service that may be
+// missing; where the system lets the process raise its threads itself, the callback does so on
+// its first call. Refusals change nothing.
+void raiseAudioThread() {
+    sched_param param{};
+    param.sched_priority = sdlOutput.realtimePriority;
+    if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) != 0)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), sdlOutput.fallbackNice);
+}
+
 enum class Gain { Full, FadingOut, Silent, FadingIn };
 
 class SdlWaveDevice;
@@ -82,6 +100,7 @@ struct Stream {
     std::size_t tailPlayed = 0;     // samples of `tail` already played
     bool written = false;           // a buffer has come since the open
     int quietPeriods = 0;           // periods in a row that were all silence
+    bool raised = false;            // the callback's thread has asked for its priority
 };
 
 class SdlWaveDevice final : public WaveDevice {
@@ -228,6 +247,8 @@ class SdlWaveDevice final : public WaveDevice {
     // SDL asks for one period of `stream`. A stream that is open waits briefly for its first
     // buffer, so that a track starts with its own first sample rather than a period of silence.
     void copy(Stream& stream, Uint8* bytes, int length) {
+        if (!stream.raised) raiseAudioThread();
+        stream.raised = true;
         std::unique_lock lock(queueMutex);
         if (&stream == current && !stream.written)
             changed.wait_for(lock, sdlOutput.firstBufferWait,

@@ -29,8 +29,8 @@ void MusicdiskTest::launch(std::map<std::string, std::string> env, const std::st
     env.emplace("DISPLAY", xserver->name());
     env.emplace("SDL_AUDIODRIVER", "disk");
     env.emplace("SDL_DISKAUDIOFILE", audioPath);
-    musicdisk = std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{GLASSWING_BINARY}, env,
-                                                            workDir);
+    musicdisk =
+        std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{GLASSWING_BINARY}, env, workDir);
     window = xserver->findWindow("Glasswing Musicdisk");
     ASSERT_NE(window, 0u) << "no window; stderr: " << musicdisk->stderrText();
 }

@@ -119,14 +119,16 @@ int runCommand(const std::vector<std::string>& argv, const std::map<std::string,
 
 namespace testsupport {
 
-std::string commandOutput(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
+std::string commandOutput(const std::vector<std::string>& argv,
+                          const std::map<std::string, std::string>& env) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return {};
     pid_t pid = spawn(argv, env, ".", "", fds[1]);
     close(fds[1]);
     std::string out;
     char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<size_t>(n));
     close(fds[0]);
     if (pid > 0) waitpid(pid, nullptr, 0);
     return out;

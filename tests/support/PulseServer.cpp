@@ -30,8 +30,9 @@ PulseServer::PulseServer() {
                << "\n";
     }
     server = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                 "--realtime=yes", "--high-priority=yes", "--log-target=stderr", "-F", dir.path("server.pa")},
+        std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                 "--use-pid-file=no", "--realtime=yes", "--high-priority=yes",
+                                 "--log-target=stderr", "-F", dir.path("server.pa")},
         serverEnvironment(dir));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline && server->running()) {
@@ -65,7 +66,8 @@ void PulseServer::startRecording() {
     const CaptureFormat& f = captureFormat;
     recorder = std::make_unique<ChildProcess>(
         std::vector<std::string>{"parec", "--raw", "--device=capture.monitor", "--format=s16le",
-                                 "--rate=" + std::to_string(f.rate), "--channels=" + std::to_string(f.channels),
+                                 "--rate=" + std::to_string(f.rate),
+                                 "--channels=" + std::to_string(f.channels),
                                  "--latency-msec=" + std::to_string(f.latencyMs), dir.path("capture.raw")},
         clientEnvironment());
 }
