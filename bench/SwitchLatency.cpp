@@ -5,10 +5,10 @@
 //   switch_latency [trials]     (default 9; run from anywhere, it starts the binary itself)
 //
 // Each sample of the capture is stamped with the time it reached this program; a latency is the
-// time from xdotool's return (it sends the key without delay and exits) to the arrival of the first sample of
-// silence after the fade, or of the new track. The null sink renders a little ahead of real time (its
-// latency, about a fragment), so the figures are those a listener hears to within about 10 ms. Medians are
-// printed with every trial, so outliers of a busy machine show.
+// time from xdotool's return (it sends the key without delay and exits) to the arrival of the
+// first sample of silence after the fade, or of the new track. The null sink renders a little
+// ahead of real time (its latency, about a fragment), so the figures are those a listener hears
+// to within about 10 ms. Every trial is printed with the median, so a busy machine's outliers show.
 #include "presentation/Playlist.h"
 #include "tests/support/OggFiles.h"
 #include "tests/support/PulseServer.h"
