@@ -44,10 +44,10 @@ struct SdlOutputSettings {
     // sound server holds about one period, enough to ride out a busy machine (512 frames made
     // PulseAudio run dry again and again with both cores loaded).
     Uint16 periodFrames;
-    // A closing stream waits for its fade (one period) no longer than this, and a new stream for
-    // its first buffer (a refill pass, a few ms): a device or a thread that stalls must not hold
-    // the sound.
-    std::chrono::milliseconds resetWait;
+    // A closing stream waits to play out (its fade and `drainPeriods`, under 100 ms) no longer
+    // than this, and a new stream for its first buffer (a refill pass, a few ms) no longer than
+    // the next: a device or a thread that stalls must not hold the sound.
+    std::chrono::milliseconds drainWait;
     std::chrono::milliseconds firstBufferWait;
     // A stream has played out when it has handed SDL this many periods of silence in a row: the
     // sound server holds about one period, and mixes a new stream in over what it had rendered
@@ -70,9 +70,8 @@ bool startAudio() {
     // SDL's audio thread asks for real-time scheduling where the system grants it, so that a
     // busy machine does not make the sound server run dry and drop samples.
     SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
-    // SDL's PulseAudio back end passes the role hint on only for PipeWire; libpulse itself adds
-    // the properties named in PULSE_PROP_* to every stream of the process. An explicit setting
-    // by the user wins.
+    // SDL hands the role hint to PipeWire only; for PulseAudio, libpulse itself adds the
+    // properties named in PULSE_PROP_* to every stream of the process. A user's own setting wins.
     SDL_setenv("PULSE_PROP_media.role", sdlOutput.streamRole, 0);
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
@@ -111,7 +110,7 @@ class SdlWaveDevice final : public WaveDevice {
         {
             // The previous stream's sound must have played out before the next one is mixed in.
             std::unique_lock lock(queueMutex);
-            changed.wait_for(lock, sdlOutput.resetWait, [&] { return closing == nullptr; });
+            changed.wait_for(lock, sdlOutput.drainWait, [&] { return closing == nullptr; });
         }
         auto stream = std::make_unique<Stream>();
         stream->owner = this;
@@ -206,7 +205,7 @@ class SdlWaveDevice final : public WaveDevice {
         closer = std::thread([this, stream = std::move(leaving)] {
             {
                 std::unique_lock lock(queueMutex);
-                changed.wait_for(lock, sdlOutput.resetWait,
+                changed.wait_for(lock, sdlOutput.drainWait,
                                  [&] { return stream->quietPeriods >= sdlOutput.drainPeriods; });
                 closing = nullptr;
                 changed.notify_all();
