@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace audio {
+
 TrackPlayer trackPlayer;
 OggVorbis_File decoder;
 std::atomic<bool> outputMuted{false};
@@ -67,6 +69,12 @@ bool linkMatches(int link) {
 }
 
 } // namespace
+
+void resetPlayer() {
+    ov_clear(&decoder);
+    outputMuted = false;
+    trackFinished = false;
+}
 
 void TrackPlayer::setWindow(platform::Window* w) {
     window = w;
@@ -159,3 +167,5 @@ char* PcmFillCallback(int* count, char* destination) {
     if (emptyBlocks >= maxEmptyBlocks) endOfTrack();
     return destination;
 }
+
+} // namespace audio

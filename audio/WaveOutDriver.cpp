@@ -1,12 +1,14 @@
 #include "audio/WaveOutDriver.h"
 
-#include "platform/MessageBox.h"
+#include "platform/Report.h"
 
 #include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
+
+namespace audio {
 
 namespace {
 
@@ -64,7 +66,7 @@ int WaveOutDriver::playedPosition() {
 }
 
 void WaveOutDriver::reportError(const char* text) {
-    platform::messageBox("WaveOut driver", text);
+    platform::reportInBox("WaveOut driver", "AUDIO", "%s", text);
 }
 
 bool WaveOutDriver::pause() {
@@ -112,7 +114,7 @@ bool WaveOutDriver::start() {
     if (output->open(deviceId, format) != 0) {
         // Once as a box: a missing sound device is not news at every track change.
         if (openFailureShown)
-            std::fprintf(stderr, "WaveOut driver: waveOutOpen() failed\n");
+            platform::report("AUDIO", "waveOutOpen() failed");
         else
             reportError("waveOutOpen() failed");
         openFailureShown = true;
@@ -255,3 +257,5 @@ void WaveOutDriver::releaseBuffers() {
         s.header.reset();
     }
 }
+
+} // namespace audio

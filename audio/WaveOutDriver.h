@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+namespace audio {
+
 struct BufferSlot {
     std::vector<char> dataMemory;
     char* data = nullptr;
@@ -89,3 +91,5 @@ class WaveOutDriver : public AudioDriver {
     std::atomic<bool> filling{false}; // the refill thread is filling a buffer
     bool openFailureShown = false;
 };
+
+} // namespace audio

@@ -9,7 +9,7 @@
 // first sample of silence after the fade, or of the new track. The null sink renders a little
 // ahead of real time (its latency, about a fragment), so the figures are those a listener hears
 // to within about 10 ms. Every trial is printed with the median, so a busy machine's outliers show.
-#include "presentation/Playlist.h"
+#include "tables/Tracks.h"
 #include "tests/support/OggFiles.h"
 #include "tests/support/PulseServer.h"
 #include "tests/support/Xvfb.h"
@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
     testsupport::TempDir work;
     std::filesystem::create_directories(work.path("tracks"));
     for (int row = 0; row < 6; ++row)
-        testsupport::writeTone(work.path(playlistRows[row].file), captureFormat.rate, captureFormat.channels,
-                               60L * captureFormat.rate, false, 1.0 + 0.25 * row);
+        testsupport::writeTone(work.path(tables::trackRows[row].file), captureFormat.rate,
+                               captureFormat.channels, 60L * captureFormat.rate, false, 1.0 + 0.25 * row);
     testsupport::PulseServer pulse;
     testsupport::XvfbServer xserver(1024, 768);
     if (!pulse.ok() || !xserver.ok()) {

@@ -1,13 +1,15 @@
 #include "presentation/Playlist.h"
 
 #include "audio/TrackPlayer.h"
+#include "platform/Report.h"
 #include "platform/WaveDevice.h"
 #include "render/Gear.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <set>
+
+namespace presentation {
 
 std::vector<std::string> trackFiles;
 std::vector<std::string> trackTitles;
@@ -17,20 +19,18 @@ float listPosition = 0;
 bool movingForward = false;
 bool paused = false;
 
-// The first two description lines are padded to 23 characters.
-const PlaylistRow playlistRows[6] = {
-    {"tracks/hollowmere.ogg", "HOLLOWMERE",
-     "EIGHTIES MOOD WITH TWO \nOLD SYNTHS AND DRUMBOX \n-DONE IN A TRACKER."},
-    {"tracks/mere2.ogg", "MERE 2",
-     "SEQUEL TO HOLLOWMERE   \nFOUND ON AN OLD BACKUP \n-COMPOSED IN A TRACKER."},
-    {"tracks/vesper.ogg", "VESPER", "No. 4 AT A SMALL PARTY \nFIRST MADE ON 8 BITS   \n-DONE IN A MODULAR."},
-    {"tracks/lantern.ogg", "LANTERN SKETCH",
-     "RANKED 5 AT A CONTEST  \nCHIP+SYNTH MIXED STYLE \n-COMPOSED IN A TRACKER."},
-    {"tracks/plan_3.ogg", "PLAN NO.3",
-     "PLAN NUMBER 3          \nREMIX OF MY CHIP TUNE  \n-DONE IN A TRACKER."},
-    {"tracks/silverdal.ogg", "PROJ.SILVERDAL",
-     "MEANT TO BE THE MUSIC  \nFOR A PLATFORM GAME    \n-COMPOSED IN A TRACKER."},
-};
+namespace {
+
+std::set<std::string> reportedTracks; // unplayable tracks already said on stderr
+bool noTrackReported = false;
+
+} // namespace
+
+void resetPlaylist() {
+    trackFiles.clear(), trackTitles.clear(), trackDescriptions.clear();
+    listPosition = 0, movingForward = false, paused = false;
+    reportedTracks.clear(), noTrackReported = false;
+}
 
 bool isWholePosition(float position) {
     return position - std::floor(position) == 0;
@@ -38,24 +38,20 @@ bool isWholePosition(float position) {
 
 namespace {
 
-std::set<std::string> reportedTracks; // unplayable tracks already said on stderr
-bool noTrackReported = false;
-
 void reportUnplayable(const std::string& path) {
     bool anyPlayable = std::any_of(trackFiles.begin(), trackFiles.end(), [](const std::string& file) {
-        return TrackPlayer::canOpen(file.c_str());
+        return audio::TrackPlayer::canOpen(file.c_str());
     });
     if (!anyPlayable) {
         if (!noTrackReported)
-            std::fprintf(stderr, "Glasswing: none of the %zu tracks can be played; staying silent\n",
-                         trackFiles.size());
+            platform::report("AUDIO", "none of the %zu tracks can be played; staying silent",
+                             trackFiles.size());
         noTrackReported = true;
         return;
     }
     if (reportedTracks.insert(path).second)
-        std::fprintf(stderr, "Glasswing: cannot play %s: %s\n", path.c_str(),
-                     trackPlayer.openFailure.c_str());
-    trackFinished = true; // counts as ended: the next tick slides on
+        platform::report("AUDIO", "cannot play %s: %s", path.c_str(), audio::trackPlayer.openFailure.c_str());
+    audio::trackFinished = true; // counts as ended: the next tick slides on
 }
 
 void switchIfWhole() {
@@ -69,8 +65,8 @@ float lastRow() {
 } // namespace
 
 void selectNext() {
-    gears[0].rotateBy(0.2f);
-    gears[1].rotateBy(0.4f);
+    render::gears[0].rotateBy(0.2f);
+    render::gears[1].rotateBy(0.4f);
     if (lastRow() > listPosition)
         listPosition = listPosition + 0.25f;
     else
@@ -81,8 +77,8 @@ void selectNext() {
 }
 
 void selectPrevious() {
-    gears[0].rotateBy(-0.2f);
-    gears[1].rotateBy(-0.4f);
+    render::gears[0].rotateBy(-0.2f);
+    render::gears[1].rotateBy(-0.4f);
     if (listPosition > 0)
         listPosition = listPosition - 0.25f;
     else
@@ -93,7 +89,7 @@ void selectPrevious() {
 }
 
 void togglePause() {
-    trackPlayer.toggleMute();
+    audio::trackPlayer.toggleMute();
     paused = !paused;
 }
 
@@ -106,8 +102,10 @@ void playCurrent() {
 }
 
 void openRow(std::size_t row) {
-    trackPlayer.stopTrack();
+    audio::trackPlayer.stopTrack();
     platform::nameAudioStream(trackTitles[row].c_str());
-    trackPlayer.openTrack(trackFiles[row].c_str());
-    if (!trackPlayer.openFailure.empty()) reportUnplayable(trackFiles[row]);
+    audio::trackPlayer.openTrack(trackFiles[row].c_str());
+    if (!audio::trackPlayer.openFailure.empty()) reportUnplayable(trackFiles[row]);
 }
+
+} // namespace presentation

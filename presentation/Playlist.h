@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace presentation {
+
 extern std::vector<std::string> trackFiles;
 extern std::vector<std::string> trackTitles;
 extern std::vector<std::string> trackDescriptions;
@@ -25,13 +27,6 @@ extern std::vector<std::string> trackDescriptions;
 extern float listPosition;
 extern bool movingForward;
 extern bool paused;
-
-struct PlaylistRow {
-    const char* file;
-    const char* title;
-    const char* description;
-};
-extern const PlaylistRow playlistRows[6];
 
 void selectNext();
 void selectPrevious();
@@ -41,3 +36,8 @@ void playCurrent();
 void openRow(std::size_t row);
 
 bool isWholePosition(float position);
+
+// Empties the three lists and puts the selection and the pause back to their start (for tests).
+void resetPlaylist();
+
+} // namespace presentation

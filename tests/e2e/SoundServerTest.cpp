@@ -10,7 +10,7 @@
 // `longestDropout` later) is counted and passed over inside a track, but the track's last
 // `exactEnd` must arrive whole, which is what a cut end would break.
 #include "platform/PcmFade.h"
-#include "presentation/Playlist.h"
+#include "tables/Tracks.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/PulseServer.h"
 
@@ -79,7 +79,7 @@ class SoundServerTest : public MusicdiskTest {
     }
     // Writes row `row`'s track, `seconds` long, and returns its decode.
     std::string writeRow(int row, double seconds) {
-        std::string path = work.path(playlistRows[row].file);
+        std::string path = work.path(tables::trackRows[row].file);
         testsupport::writeTone(path, captureFormat.rate, captureFormat.channels,
                                static_cast<long>(seconds * captureFormat.rate), false, 1.0 + 0.25 * row);
         return testsupport::decodeAll(path);
@@ -274,7 +274,7 @@ TEST_F(SoundServerTest, SpaceAndDownFadeOutAndResumeFadesInAtTheNextSample) {
 TEST_F(SoundServerTest, UnplayableTracksAreSaidOnceAndSkipped) {
     std::vector<std::string> tracks;
     for (int row : {0, 2, 4, 5}) tracks.push_back(writeRow(row, 0.6));
-    std::ofstream(work.path(playlistRows[3].file)) << "not a sound file, only text";
+    std::ofstream(work.path(tables::trackRows[3].file)) << "not a sound file, only text";
     start();
     ASSERT_TRUE(captured(tracks.back().substr(tracks.back().size() - 4096)))
         << "the last track was not played";
@@ -288,17 +288,17 @@ TEST_F(SoundServerTest, UnplayableTracksAreSaidOnceAndSkipped) {
     }
     std::string said = stderrLines("tracks/");
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
-    EXPECT_NE(said.find(playlistRows[1].file), std::string::npos) << said;
-    EXPECT_NE(said.find(playlistRows[3].file), std::string::npos) << said;
+    EXPECT_NE(said.find(tables::trackRows[1].file), std::string::npos) << said;
+    EXPECT_NE(said.find(tables::trackRows[3].file), std::string::npos) << said;
 }
 
 TEST_F(SoundServerTest, WithNoPlayableTrackItKeepsRunningAndSaysSoOnce) {
     start();
-    ASSERT_TRUE(waitUntil([&] { return !stderrLines("Glasswing").empty(); })) << "nothing was said";
+    ASSERT_TRUE(waitUntil([&] { return !stderrLines("AUDIO").empty(); })) << "nothing was said";
     for (const char* name : {"Down", "Down", "Up", "space"}) key(name);
     key("Escape");
     EXPECT_EQ(musicdisk->waitExit(10s), 1) << "it did not keep running until Escape";
-    std::string said = stderrLines("Glasswing");
+    std::string said = stderrLines("AUDIO");
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << musicdisk->stderrText();
 }
 
@@ -311,10 +311,11 @@ TEST_F(SoundServerTest, MixersSeeTheApplicationTheTrackTitleAndTheMusicRole) {
     std::string listed = inputs();
     EXPECT_NE(listed.find("application.name = \"Glasswing\""), std::string::npos) << listed;
     EXPECT_NE(listed.find("media.role = \"music\""), std::string::npos) << listed;
-    EXPECT_NE(listed.find(std::string("media.name = \"") + playlistRows[0].title + "\""), std::string::npos)
+    EXPECT_NE(listed.find(std::string("media.name = \"") + tables::trackRows[0].title + "\""),
+              std::string::npos)
         << listed;
     key("Down");
-    std::string nextName = std::string("media.name = \"") + playlistRows[1].title + "\"";
+    std::string nextName = std::string("media.name = \"") + tables::trackRows[1].title + "\"";
     EXPECT_TRUE(waitUntil([&] { return inputs().find(nextName) != std::string::npos; })) << inputs();
 }
 

@@ -155,9 +155,4 @@ bool FakeWaveDevice::isPaused() {
     return held;
 }
 
-std::size_t FakeWaveDevice::queued() {
-    std::lock_guard lock(mutex);
-    return queue.size();
-}
-
 } // namespace testsupport

@@ -46,7 +46,6 @@ class FakeWaveDevice : public platform::WaveDevice {
     platform::WaveFormat lastFormat();
     bool isOpen();
     bool isPaused();
-    std::size_t queued();
 
   private:
     int record(Call call);

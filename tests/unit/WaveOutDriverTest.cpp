@@ -8,6 +8,8 @@
 #include <mutex>
 #include <utility>
 
+using namespace audio;
+
 using testsupport::FakeWaveDevice;
 using Call = FakeWaveDevice::Call;
 
@@ -179,7 +181,7 @@ TEST_F(WaveOutDriverTest, AMissingDeviceIsShownOnceThenSaidOnStderr) {
     EXPECT_EQ(shown(), (std::vector<std::string>{"WaveOut driver: waveOutOpen() failed"}));
     std::size_t lines = 0;
     for (std::size_t at = 0;
-         (at = said.find("WaveOut driver: waveOutOpen() failed\n", at)) != std::string::npos; ++at)
+         (at = said.find("Glasswing: AUDIO: waveOutOpen() failed\n", at)) != std::string::npos; ++at)
         ++lines;
     EXPECT_EQ(lines, 3u) << said;
 }
