@@ -70,6 +70,8 @@ bool Window::startVideo(std::string& reason) {
     // loses its shape and its place on the screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A music player must let the screen saver and power saving take over the screen.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     const char* display = std::getenv("DISPLAY");
     if ((display == nullptr || *display == 0) && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         reason = "no display: DISPLAY is not set";
