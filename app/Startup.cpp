@@ -1,16 +1,22 @@
 #include "app/AppWindow.h"
+#include "app/CommandLine.h"
 #include "app/FrameTimer.h"
 #include "app/HotRects.h"
 #include "app/Layered.h"
+#include "app/SessionState.h"
 #include "app/SkinPictures.h"
+#include "app/TrackFolder.h"
 #include "app/WindowDrag.h"
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
 #include "presentation/FrameTick.h"
+#include "presentation/Playlist.h"
 #include "presentation/Scene.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 FrameTimer frameTimer;
@@ -44,9 +50,11 @@ void AppWindow::registerWindowClass() {
 int AppWindow::run() {
     registerWindowClass();
     if (!createMainWindow()) return -1;
+    restoreSession();
     setupHotRects();
     createCanvas();
     setupPixelFormat();
+    findTracks();
     setupScene(RenderTarget{&renderDC, &glContext, &width, &height}, hwnd);
     makeLayered(hwnd, 220);
     addSkinPicture(hwnd, 123, 0, 0);
@@ -61,6 +69,39 @@ int AppWindow::run() {
     frameTimer.callback = frameTick;
     messageLoop();
     shutdown();
+}
+
+void AppWindow::restoreSession() {
+    const std::string path = currentSessionStatePath();
+    if (launchOptions.reset) {
+        forgetSessionState(path);
+        return;
+    }
+    SessionState state;
+    if (loadSessionState(path, static_cast<int>(std::size(playlistRows)), state) != SessionLoad::Loaded)
+        return;
+    listPosition = static_cast<float>(state.row);
+    int x = 0, y = 0, w = 0, h = 0;
+    hwnd->position(x, y);
+    hwnd->size(w, h);
+    if (state.hasPosition && windowOnAScreen(state.x, state.y, w, h, platform::Window::screenBounds()))
+        hwnd->move(state.x, state.y);
+}
+
+void AppWindow::saveSession() {
+    SessionState state;
+    // Mid-step, the row the list is sliding to.
+    const float row = movingForward ? std::ceil(listPosition) : std::floor(listPosition);
+    state.row = static_cast<int>(row) % static_cast<int>(std::size(playlistRows));
+    state.hasPosition = true;
+    hwnd->position(state.x, state.y);
+    saveSessionState(currentSessionStatePath(), state);
+}
+
+void AppWindow::findTracks() {
+    std::vector<std::string> names;
+    for (const PlaylistRow& row : playlistRows) names.push_back(trackFileName(row));
+    trackFolder = findTrackFolder(names);
 }
 
 void AppWindow::messageLoop() {
@@ -79,6 +120,7 @@ void AppWindow::messageLoop() {
 }
 
 void AppWindow::shutdown() {
+    saveSession();
     renderer->release();
     // The sound stops cleanly before the window system goes: no refill thread is left writing
     // into a device that SDL is tearing down.

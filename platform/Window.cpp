@@ -154,12 +154,25 @@ void Window::position(int& x, int& y) const {
     SDL_GetWindowPosition(window, &x, &y);
 }
 
+void Window::size(int& width, int& height) const {
+    SDL_GetWindowSize(window, &width, &height);
+}
+
 bool Window::displaySize(int& width, int& height) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return false;
     width = mode.w;
     height = mode.h;
     return true;
+}
+
+std::vector<Rect> Window::screenBounds() {
+    std::vector<Rect> screens;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0) screens.push_back(Rect{r.x, r.y, r.x + r.w, r.y + r.h});
+    }
+    return screens;
 }
 
 bool Window::waitMessage(Message& message, int timeoutMs) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -48,7 +49,10 @@ class Window {
     void setBounds(int x, int y, int width, int height);
     void move(int x, int y);
     void position(int& x, int& y) const;
+    void size(int& width, int& height) const;
     static bool displaySize(int& width, int& height);
+    // The bounds of every screen, in the coordinates windows are placed in.
+    static std::vector<Rect> screenBounds();
 
     // Waits up to timeoutMs for the next message; false when none came.
     bool waitMessage(Message& message, int timeoutMs);

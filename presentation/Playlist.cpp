@@ -28,6 +28,17 @@ const PlaylistRow playlistRows[6] = {
      "MEANT TO BE THE MUSIC  \nFOR A PLATFORM GAME    \n-COMPOSED IN A TRACKER."},
 };
 
+std::string trackFolder = "tracks";
+
+std::string trackFileName(const PlaylistRow& row) {
+    std::string file = row.file;
+    return file.substr(file.rfind('/') + 1);
+}
+
+std::string trackPath(const PlaylistRow& row) {
+    return trackFolder + "/" + trackFileName(row);
+}
+
 bool isWholePosition(float position) {
     return position - std::floor(position) == 0;
 }

@@ -29,6 +29,13 @@ struct PlaylistRow {
 };
 extern const PlaylistRow playlistRows[6];
 
+// The folder the rows' files are read from: tracks/ under the working directory unless the
+// start-up found them elsewhere. Set before setupScene builds `trackFiles`.
+extern std::string trackFolder;
+// A row's file name without its folder, and the path it is read from.
+std::string trackFileName(const PlaylistRow& row);
+std::string trackPath(const PlaylistRow& row);
+
 void selectNext();
 void selectPrevious();
 void togglePause();

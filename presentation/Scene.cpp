@@ -53,7 +53,7 @@ void drawRows() {
 } // namespace
 
 void setupScene(const RenderTarget& target, platform::Window* window) {
-    for (const PlaylistRow& row : playlistRows) trackFiles.emplace_back(row.file);
+    for (const PlaylistRow& row : playlistRows) trackFiles.emplace_back(trackPath(row));
     renderer = new GlRenderer(target);
     renderer->projection->fieldOfView = 15;
     renderer->projection->nearPlane = 1;
@@ -84,7 +84,7 @@ void setupScene(const RenderTarget& target, platform::Window* window) {
     textPhase = 0;
 
     trackPlayer.setWindow(window);
-    trackPlayer.openTrack(trackFiles[0].c_str());
+    trackPlayer.openTrack(trackFiles[static_cast<std::size_t>(listPosition)].c_str());
     paused = false;
 }
 

@@ -2,10 +2,8 @@
 
 #include "tests/support/OggFiles.h"
 
-#include "tests/support/OggFiles.h"
-#include <fstream>
-#include <thread>
-
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <unistd.h>
@@ -25,16 +23,23 @@ void MusicdiskTest::TearDownTestSuite() {
 void MusicdiskTest::TearDown() {
     musicdisk.reset();
     if (!audioPath.empty()) unlink(audioPath.c_str());
+    if (!configHome.empty()) std::filesystem::remove_all(configHome);
 }
 
-void MusicdiskTest::launch(std::map<std::string, std::string> env) {
+void MusicdiskTest::launch(std::map<std::string, std::string> env, std::vector<std::string> args) {
     ASSERT_TRUE(xserver && xserver->ok()) << "Xvfb did not start";
     audioPath = "/tmp/glasswing-audio-" + std::to_string(getpid()) + ".raw";
+    if (configHome.empty()) {
+        char folder[] = "/tmp/glasswing-config-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        configHome = folder;
+    }
+    env.emplace("XDG_CONFIG_HOME", configHome);
+    args.insert(args.begin(), GLASSWING_BINARY);
     env.emplace("DISPLAY", xserver->name());
     env.emplace("SDL_AUDIODRIVER", "disk");
     env.emplace("SDL_DISKAUDIOFILE", audioPath);
-    musicdisk = std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{GLASSWING_BINARY}, env,
-                                                            GLASSWING_BUILD_DIR);
+    musicdisk = std::make_unique<testsupport::ChildProcess>(args, env, GLASSWING_BUILD_DIR);
     window = xserver->findWindow("Glasswing Musicdisk");
     ASSERT_NE(window, 0u) << "no window; stderr: " << musicdisk->stderrText();
 }

@@ -21,7 +21,9 @@ class MusicdiskTest : public ::testing::Test {
     void TearDown() override;
 
     // Starts the musicdisk and waits for its window; extra environment as for ChildProcess.
-    void launch(std::map<std::string, std::string> env = {});
+    // The remembered session goes to a private XDG_CONFIG_HOME of the test (configHome) unless
+    // `env` names another.
+    void launch(std::map<std::string, std::string> env = {}, std::vector<std::string> args = {});
     // Sends the key to the focused window through XTest.
     void key(const char* name);
 
@@ -36,6 +38,7 @@ class MusicdiskTest : public ::testing::Test {
     std::unique_ptr<testsupport::ChildProcess> musicdisk;
     testsupport::XWindow window = 0;
     std::string audioPath;
+    std::string configHome;
 };
 
 std::string readFile(const std::string& path);
