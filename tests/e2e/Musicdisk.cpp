@@ -29,19 +29,22 @@ void MusicdiskTest::TearDown() {
 void MusicdiskTest::launch(std::map<std::string, std::string> env, std::vector<std::string> args) {
     ASSERT_TRUE(xserver && xserver->ok()) << "Xvfb did not start";
     audioPath = "/tmp/glasswing-audio-" + std::to_string(getpid()) + ".raw";
-    if (configHome.empty()) {
-        char folder[] = "/tmp/glasswing-config-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        configHome = folder;
-    }
+    makeConfigHome();
     env.emplace("XDG_CONFIG_HOME", configHome);
-    args.insert(args.begin(), GLASSWING_BINARY);
+    args.insert(args.begin(), binary);
     env.emplace("DISPLAY", xserver->name());
     env.emplace("SDL_AUDIODRIVER", "disk");
     env.emplace("SDL_DISKAUDIOFILE", audioPath);
-    musicdisk = std::make_unique<testsupport::ChildProcess>(args, env, GLASSWING_BUILD_DIR);
+    musicdisk = std::make_unique<testsupport::ChildProcess>(args, env, workDir);
     window = xserver->findWindow("Glasswing Musicdisk");
     ASSERT_NE(window, 0u) << "no window; stderr: " << musicdisk->stderrText();
+}
+
+void MusicdiskTest::makeConfigHome() {
+    if (!configHome.empty()) return;
+    char folder[] = "/tmp/glasswing-config-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    configHome = folder;
 }
 
 void MusicdiskTest::key(const char* name) {

@@ -24,6 +24,8 @@ class MusicdiskTest : public ::testing::Test {
     // The remembered session goes to a private XDG_CONFIG_HOME of the test (configHome) unless
     // `env` names another.
     void launch(std::map<std::string, std::string> env = {}, std::vector<std::string> args = {});
+    // Makes the private XDG_CONFIG_HOME (configHome) if there is none yet.
+    void makeConfigHome();
     // Sends the key to the focused window through XTest.
     void key(const char* name);
 
@@ -39,6 +41,9 @@ class MusicdiskTest : public ::testing::Test {
     testsupport::XWindow window = 0;
     std::string audioPath;
     std::string configHome;
+    // What launch starts, and where.
+    std::string binary = GLASSWING_BINARY;
+    std::string workDir = GLASSWING_BUILD_DIR;
 };
 
 std::string readFile(const std::string& path);
