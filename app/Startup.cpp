@@ -3,6 +3,7 @@
 #include "app/FrameTimer.h"
 #include "app/HotRects.h"
 #include "app/Layered.h"
+#include "app/MediaControl.h"
 #include "app/SessionState.h"
 #include "app/SkinPictures.h"
 #include "app/TrackFolder.h"
@@ -48,6 +49,8 @@ void AppWindow::registerWindowClass() {
 }
 
 int AppWindow::run() {
+    // First, so that without a session bus nothing later launches one of its own.
+    startMediaControl();
     registerWindowClass();
     if (!createMainWindow()) return -1;
     restoreSession();
@@ -90,9 +93,7 @@ void AppWindow::restoreSession() {
 
 void AppWindow::saveSession() {
     SessionState state;
-    // Mid-step, the row the list is sliding to.
-    const float row = movingForward ? std::ceil(listPosition) : std::floor(listPosition);
-    state.row = static_cast<int>(row) % static_cast<int>(std::size(playlistRows));
+    state.row = currentRow();
     state.hasPosition = true;
     hwnd->position(state.x, state.y);
     saveSessionState(currentSessionStatePath(), state);
@@ -116,11 +117,13 @@ void AppWindow::messageLoop() {
         }
         followDrag();
         frameTimer.poll();
+        publishMediaStatus();
     }
 }
 
 void AppWindow::shutdown() {
     saveSession();
+    stopMediaControl();
     renderer->release();
     // The sound stops cleanly before the window system goes: no refill thread is left writing
     // into a device that SDL is tearing down.

@@ -18,6 +18,7 @@
 #include "audio/WaveOutDriver.h"
 
 #include <atomic>
+#include <cstdint>
 #include <vorbis/vorbisfile.h>
 
 class TrackPlayer {
@@ -31,6 +32,8 @@ class TrackPlayer {
 
     platform::Window* window = nullptr;
     WaveOutDriver driver;
+    // The open track's length, for the desktop's media controls; 0 when none could be opened.
+    std::int64_t lengthMicroseconds = 0;
 };
 
 char* PcmFillCallback(int* count, char* destination);

@@ -4,6 +4,7 @@
 #include "render/Gear.h"
 
 #include <cmath>
+#include <iterator>
 
 std::vector<std::string> trackFiles;
 std::vector<std::string> trackTitles;
@@ -41,6 +42,11 @@ std::string trackPath(const PlaylistRow& row) {
 
 bool isWholePosition(float position) {
     return position - std::floor(position) == 0;
+}
+
+int currentRow() {
+    const float row = movingForward ? std::ceil(listPosition) : std::floor(listPosition);
+    return static_cast<int>(row) % static_cast<int>(std::size(playlistRows));
 }
 
 namespace {

@@ -42,3 +42,5 @@ void togglePause();
 void playCurrent();
 
 bool isWholePosition(float position);
+// The row the list stands on, or mid-step the row it slides to.
+int currentRow();

@@ -1,0 +1,79 @@
+#include "app/MediaControl.h"
+
+#include "app/AppWindow.h"
+#include "audio/TrackPlayer.h"
+#include "presentation/Playlist.h"
+
+#include <cstdio>
+
+#ifndef GLASSWING_APP_ID
+#error "the build gives the application's id"
+#endif
+
+namespace {
+
+platform::MediaService mediaService;
+
+struct MediaControlTable {
+    static constexpr const char* busName = "glasswing";
+    static constexpr const char* identity = "Glasswing";
+    // The largest installed icon stands for every track.
+    static constexpr const char* artUrl =
+        "file://" GLASSWING_DATADIR "/icons/hicolor/256x256/apps/" GLASSWING_APP_ID ".png";
+};
+
+} // namespace
+
+platform::MediaStatus currentMediaStatus() {
+    platform::MediaStatus status;
+    status.track = currentRow();
+    status.title = playlistRows[status.track].title;
+    status.lengthMicroseconds = isWholePosition(listPosition) ? trackPlayer.lengthMicroseconds : 0;
+    status.paused = paused;
+    return status;
+}
+
+void startMediaControl() {
+    platform::MediaIdentity identity{MediaControlTable::busName, MediaControlTable::identity,
+                                     GLASSWING_APP_ID, MediaControlTable::artUrl};
+    std::string reason;
+    if (!mediaService.start(identity, currentMediaStatus(), reason))
+        std::fprintf(stderr, "Glasswing: %s\n", reason.c_str());
+}
+
+void publishMediaStatus() {
+    // Mid-slide the list has not reached the row yet: wait for it, so no title flickers past.
+    if (isWholePosition(listPosition)) mediaService.publish(currentMediaStatus());
+}
+
+void mediaAction(int action) {
+    using platform::MediaAction;
+    switch (static_cast<MediaAction>(action)) {
+    case MediaAction::Next:
+        selectNext();
+        break;
+    case MediaAction::Previous:
+        selectPrevious();
+        break;
+    case MediaAction::Play:
+        if (paused) togglePause();
+        break;
+    case MediaAction::Pause:
+    case MediaAction::Stop:
+        if (!paused) togglePause();
+        break;
+    case MediaAction::PlayPause:
+        togglePause();
+        break;
+    case MediaAction::Raise:
+        if (appWindow.hwnd != nullptr) appWindow.hwnd->focus();
+        break;
+    case MediaAction::Quit:
+        platform::Window::postQuitMessage();
+        break;
+    }
+}
+
+void stopMediaControl() {
+    mediaService.stop();
+}
