@@ -146,10 +146,10 @@ bool MediaService::start(const MediaIdentity& identity, const MediaStatus& statu
     b->status = status;
     try {
         b->connection = sdbus::createSessionBusConnection();
-    } catch (const sdbus::Error& error) {
+    } catch (const sdbus::Error&) {
         // Without this, SDL's own D-Bus use would launch a private bus daemon that stays behind.
         setenv("DBUS_SESSION_BUS_ADDRESS", MprisTable::noBus, 1);
-        reason = "no session bus (" + error.getMessage() + "); media keys and MPRIS are off";
+        reason = "no session bus; MPRIS is off (the media keys still work in the window)";
         return false;
     }
     try {

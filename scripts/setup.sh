@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxtst-dev
   xvfb xdotool x11-apps x11-utils openbox
+  libsdbus-c++-dev dbus dbus-x11 playerctl desktop-file-utils appstream groff-base dpkg-dev file
 )
 
 missing=()

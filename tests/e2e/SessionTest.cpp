@@ -14,11 +14,12 @@ using namespace std::chrono_literals;
 namespace e2e {
 namespace {
 
-// The musicdisk's own lines on stderr (SDL's disk writer announces itself too).
-int ownLines(const std::string& err) {
+// The lines on stderr about the state file (SDL's disk writer announces itself too, and the
+// musicdisk says when there is no session bus).
+int stateLines(const std::string& err) {
     int count = 0;
     for (std::size_t at = 0; at < err.size(); at = err.find('\n', at) + 1) {
-        if (err.compare(at, 10, "Glasswing:") == 0) ++count;
+        if (err.substr(at, err.find('\n', at) - at).find("state") != std::string::npos) ++count;
         if (err.find('\n', at) == std::string::npos) break;
     }
     return count;
@@ -64,7 +65,7 @@ TEST_F(SessionTest, TheNextStartReturnsToTheRowAndThePlaceItWasLeftAt) {
     EXPECT_TRUE(heard(audioPath, trackStart(2))) << "row 2 is not playing again";
     EXPECT_EQ(readFile(audioPath).find(trackStart(0).substr(44100, 4096)), std::string::npos)
         << "the first row played before the remembered one";
-    EXPECT_EQ(ownLines(musicdisk->stderrText()), 0) << musicdisk->stderrText();
+    EXPECT_EQ(stateLines(musicdisk->stderrText()), 0) << musicdisk->stderrText();
 }
 
 TEST_F(SessionTest, ADamagedFileAnUnseenPlaceOrResetStartFresh) {
@@ -95,7 +96,7 @@ TEST_F(SessionTest, ADamagedFileAnUnseenPlaceOrResetStartFresh) {
         EXPECT_TRUE(placedAt(312, 184)) << c.name << ": not centred";
         EXPECT_TRUE(heard(audioPath, trackStart(c.row))) << c.name << ": row " << c.row << " is not playing";
         std::string err = musicdisk->stderrText();
-        EXPECT_EQ(ownLines(err), c.stderrLines) << c.name << ": " << err;
+        EXPECT_EQ(stateLines(err), c.stderrLines) << c.name << ": " << err;
         quit();
     }
 }
