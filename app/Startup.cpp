@@ -50,10 +50,11 @@ void AppWindow::registerWindowClass() {
 
 int AppWindow::run() {
     // First, so that without a session bus nothing later launches one of its own.
-    startMediaControl();
+    platform::MediaService::preventBusAutolaunch();
     registerWindowClass();
     if (!createMainWindow()) return -1;
     restoreSession();
+    startMediaControl();
     setupHotRects();
     createCanvas();
     setupPixelFormat();

@@ -134,6 +134,15 @@ struct MediaService::Bus {
     }
 };
 
+void MediaService::preventBusAutolaunch() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && *address != 0) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && *runtime != 0 && ::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0)
+        return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", MprisTable::noBus, 1);
+}
+
 MediaService::MediaService() = default;
 
 MediaService::~MediaService() {
@@ -147,8 +156,6 @@ bool MediaService::start(const MediaIdentity& identity, const MediaStatus& statu
     try {
         b->connection = sdbus::createSessionBusConnection();
     } catch (const sdbus::Error&) {
-        // Without this, SDL's own D-Bus use would launch a private bus daemon that stays behind.
-        setenv("DBUS_SESSION_BUS_ADDRESS", MprisTable::noBus, 1);
         reason = "no session bus; MPRIS is off (the media keys still work in the window)";
         return false;
     }

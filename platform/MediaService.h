@@ -5,8 +5,9 @@
 // sdbus-c++ does the D-Bus work on a thread of this service's own, which answers property reads
 // from the last published status and turns method calls into MediaActions posted to the
 // user-interface thread as messages (MessageType::Media): the frame loop never waits on D-Bus.
-// Without a session bus start() fails with a one-line reason and also stops SDL from launching
-// a bus daemon of its own (which would outlive the program).
+// Without a session bus start() fails with a one-line reason; preventBusAutolaunch, called before
+// anything else uses D-Bus, keeps D-Bus libraries (SDL's) from launching a bus daemon of their
+// own, which would outlive the program.
 // Thread rule: start, publish and stop on the user-interface thread; everything else on the
 // service's thread. Limits: one service per process; no track list, no seeking.
 #pragma once
@@ -41,6 +42,11 @@ class MediaService {
     ~MediaService();
     MediaService(const MediaService&) = delete;
     MediaService& operator=(const MediaService&) = delete;
+
+    // Where no session bus can be found (no address, no $XDG_RUNTIME_DIR/bus), points the
+    // session bus address at one that never connects, as the D-Bus libraries would otherwise
+    // launch a daemon. Call before other threads start.
+    static void preventBusAutolaunch();
 
     bool start(const MediaIdentity& identity, const MediaStatus& status, std::string& reason);
     // Takes a new status; the bus hears of it (PropertiesChanged) from the service's thread.
