@@ -1,10 +1,12 @@
 #include "app/MediaControl.h"
 
 #include "app/AppWindow.h"
+#include "app/TrackFolder.h"
 #include "audio/TrackPlayer.h"
 #include "presentation/Playlist.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #ifndef GLASSWING_APP_ID
 #error "the build gives the application's id"
@@ -18,9 +20,17 @@ struct MediaControlTable {
     static constexpr const char* busName = "glasswing";
     static constexpr const char* identity = "Glasswing";
     // The largest installed icon stands for every track.
-    static constexpr const char* artUrl =
-        "file://" GLASSWING_DATADIR "/icons/hicolor/256x256/apps/" GLASSWING_APP_ID ".png";
+    static constexpr const char* artInDataDir = "icons/hicolor/256x256/apps/" GLASSWING_APP_ID ".png";
 };
+
+// The installed icon as seen from the running executable, so a package or a moved tree points
+// at its own copy.
+std::string artUrl() {
+    TrackFolderContext where = currentTrackFolderContext();
+    if (where.executableDir.empty()) return {};
+    std::filesystem::path data = std::filesystem::path(where.executableDir) / where.relativeDataDir;
+    return "file://" + (data / MediaControlTable::artInDataDir).lexically_normal().string();
+}
 
 } // namespace
 
@@ -35,7 +45,7 @@ platform::MediaStatus currentMediaStatus() {
 
 void startMediaControl() {
     platform::MediaIdentity identity{MediaControlTable::busName, MediaControlTable::identity,
-                                     GLASSWING_APP_ID, MediaControlTable::artUrl};
+                                     GLASSWING_APP_ID, artUrl()};
     std::string reason;
     if (!mediaService.start(identity, currentMediaStatus(), reason))
         std::fprintf(stderr, "Glasswing: %s\n", reason.c_str());
