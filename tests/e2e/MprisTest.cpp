@@ -91,8 +91,17 @@ TEST_F(MprisTest, PlayPauseSilencesAndResumesAndStatusFollowsTheWindow) {
         return played.find_first_not_of('\0', silent + halfSecondOfSilence.size()) != std::string::npos;
     })) << "play-pause did not resume the music";
 
+    // A follower hears of the change by the PropertiesChanged signal alone.
+    testsupport::TempDir followDir;
+    const std::string followed = followDir.path("status");
+    testsupport::ChildProcess follower(
+        {"sh", "-c", "exec playerctl --player=glasswing --follow status > " + followed},
+        {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+    ASSERT_TRUE(eventually([&] { return readFile(followed) == "Playing\n"; })) << readFile(followed);
     key("space");
-    EXPECT_TRUE(playerctlSays({"status"}, "Paused")) << "Space in the window did not reach the bus";
+    EXPECT_TRUE(eventually([&] { return readFile(followed) == "Playing\nPaused\n"; }))
+        << "Space in the window was not signalled: " << readFile(followed);
+    EXPECT_EQ(playerctl({"status"}), "Paused");
     key("space");
     EXPECT_TRUE(playerctlSays({"status"}, "Playing"));
 
