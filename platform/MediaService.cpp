@@ -2,7 +2,9 @@
 
 #include "platform/Window.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <poll.h>
@@ -22,6 +24,8 @@ struct MprisTable {
     static constexpr const char* trackPath = "/org/glasswing/track/";
     // An address no D-Bus library can connect to and none will replace by launching a daemon.
     static constexpr const char* noBus = "disabled:";
+    // A second: any bus deadline further off is waited for in steps.
+    static constexpr std::int64_t longestWaitMs = 1000;
 };
 
 } // namespace
@@ -109,17 +113,20 @@ struct MediaService::Bus {
                 if (changed.exchange(false))
                     object->emitPropertiesChangedSignal(MprisTable::player, {"PlaybackStatus", "Metadata"});
                 wait = connection->getEventLoopPollData();
-            } catch (const sdbus::Error& error) {
-                // The bus went away: the musicdisk goes on without it.
-                if (error.getName() == "System.Error.ENOTCONN" ||
-                    error.getName() == "System.Error.ECONNRESET")
-                    return;
-                continue;
+            } catch (const sdbus::Error&) {
+                // Only the connection itself throws here (a failing call is answered with a D-Bus
+                // error by the library): the bus went away, and the musicdisk goes on without it.
+                return;
             }
             pollfd fds[2] = {{wait.fd, wait.events, 0}, {wakeFd, POLLIN, 0}};
+            // The bus's own deadline (a pending call's timeout) in milliseconds, capped so that the
+            // conversion to int cannot overflow; without one, only the bus or a wake-up ends the wait.
             auto relative = wait.getRelativeTimeout();
             int timeoutMs =
-                relative ? static_cast<int>(std::min<std::int64_t>(relative->count() / 1000, 1000)) : -1;
+                relative ? static_cast<int>(std::min<std::int64_t>(
+                               std::chrono::duration_cast<std::chrono::milliseconds>(*relative).count(),
+                               MprisTable::longestWaitMs))
+                         : -1;
             ::poll(fds, 2, timeoutMs);
             if (fds[1].revents & POLLIN) {
                 std::uint64_t count = 0;
