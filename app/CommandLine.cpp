@@ -8,6 +8,8 @@
 #error "the build gives the version"
 #endif
 
+namespace app {
+
 Options launchOptions;
 
 namespace {
@@ -97,3 +99,5 @@ int answerCommandLine(int argc, const char* const* argv, Options& options) {
     }
     return -1;
 }
+
+} // namespace app

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace app {
+
 // The limits and exit statuses of the command line, in one place for production and tests.
 struct CommandLineTable {
     static constexpr int minScale = 1;
@@ -38,3 +40,5 @@ int answerCommandLine(int argc, const char* const* argv, Options& options);
 
 // The options of this run, handed on to the parts of the start-up that use them.
 extern Options launchOptions;
+
+} // namespace app

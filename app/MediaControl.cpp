@@ -3,7 +3,9 @@
 #include "app/AppWindow.h"
 #include "app/TrackFolder.h"
 #include "audio/TrackPlayer.h"
+#include "platform/Report.h"
 #include "presentation/Playlist.h"
+#include "tables/Tracks.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +13,8 @@
 #ifndef GLASSWING_APP_ID
 #error "the build gives the application's id"
 #endif
+
+namespace app {
 
 namespace {
 
@@ -36,10 +40,11 @@ std::string artUrl() {
 
 platform::MediaStatus currentMediaStatus() {
     platform::MediaStatus status;
-    status.track = currentRow();
-    status.title = playlistRows[status.track].title;
-    status.lengthMicroseconds = isWholePosition(listPosition) ? trackPlayer.lengthMicroseconds : 0;
-    status.paused = paused;
+    status.track = presentation::currentRow();
+    status.title = tables::trackRows[status.track].title;
+    status.lengthMicroseconds =
+        presentation::isWholePosition(presentation::listPosition) ? audio::trackPlayer.lengthMicroseconds : 0;
+    status.paused = presentation::paused;
     return status;
 }
 
@@ -48,32 +53,32 @@ void startMediaControl() {
                                      GLASSWING_APP_ID, artUrl()};
     std::string reason;
     if (!mediaService.start(identity, currentMediaStatus(), reason))
-        std::fprintf(stderr, "Glasswing: %s\n", reason.c_str());
+        platform::report("APP", "%s", reason.c_str());
 }
 
 void publishMediaStatus() {
     // Mid-slide the list has not reached the row yet: wait for it, so no title flickers past.
-    if (isWholePosition(listPosition)) mediaService.publish(currentMediaStatus());
+    if (presentation::isWholePosition(presentation::listPosition)) mediaService.publish(currentMediaStatus());
 }
 
 void mediaAction(int action) {
     using platform::MediaAction;
     switch (static_cast<MediaAction>(action)) {
     case MediaAction::Next:
-        selectNext();
+        presentation::selectNext();
         break;
     case MediaAction::Previous:
-        selectPrevious();
+        presentation::selectPrevious();
         break;
     case MediaAction::Play:
-        if (paused) togglePause();
+        if (presentation::paused) presentation::togglePause();
         break;
     case MediaAction::Pause:
     case MediaAction::Stop:
-        if (!paused) togglePause();
+        if (!presentation::paused) presentation::togglePause();
         break;
     case MediaAction::PlayPause:
-        togglePause();
+        presentation::togglePause();
         break;
     case MediaAction::Raise:
         if (appWindow.hwnd != nullptr) appWindow.hwnd->focus();
@@ -87,3 +92,5 @@ void mediaAction(int action) {
 void stopMediaControl() {
     mediaService.stop();
 }
+
+} // namespace app

@@ -11,6 +11,8 @@
 
 #include "platform/MediaService.h"
 
+namespace app {
+
 void startMediaControl();
 void publishMediaStatus();
 void mediaAction(int action);
@@ -19,3 +21,5 @@ void stopMediaControl();
 // What the controls are told now: the row the list stands on (or slides to), its title and
 // length, and the pause state.
 platform::MediaStatus currentMediaStatus();
+
+} // namespace app

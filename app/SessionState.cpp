@@ -1,5 +1,7 @@
 #include "app/SessionState.h"
 
+#include "platform/Report.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+
+namespace app {
 
 namespace fs = std::filesystem;
 
@@ -101,7 +105,7 @@ SessionLoad loadSessionState(const std::string& path, int rows, SessionState& st
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() <= SessionStateTable::maxBytes && parseSessionState(text, rows, state))
         return SessionLoad::Loaded;
-    std::fprintf(stderr, "Glasswing: ignoring %s: not a state file of this version\n", path.c_str());
+    platform::report("APP", "ignoring %s: not a state file of this version", path.c_str());
     return SessionLoad::Damaged;
 }
 
@@ -114,8 +118,7 @@ bool saveSessionState(const std::string& path, const SessionState& state) {
     bool ok = fd >= 0 && writeAll(fd, formatSessionState(state)) && ::fsync(fd) == 0;
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    std::fprintf(stderr, "Glasswing: cannot save the session in %s: %s\n", path.c_str(),
-                 std::strerror(errno));
+    platform::report("APP", "cannot save the session in %s: %s", path.c_str(), std::strerror(errno));
     ::unlink(temporary.c_str());
     return false;
 }
@@ -132,3 +135,5 @@ bool windowOnAScreen(int x, int y, int width, int height, const std::vector<plat
     }
     return false;
 }
+
+} // namespace app

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 struct SessionStateTable {
     static constexpr const char* header = "glasswing-state 1";
     static constexpr const char* folder = "glasswing";
@@ -50,3 +52,5 @@ void forgetSessionState(const std::string& path);
 
 // Whether a window at (x, y) of this size shows on one of the screens well enough to be used.
 bool windowOnAScreen(int x, int y, int width, int height, const std::vector<platform::Rect>& screens);
+
+} // namespace app

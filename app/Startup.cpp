@@ -4,21 +4,26 @@
 #include "app/HotRects.h"
 #include "app/Layered.h"
 #include "app/MediaControl.h"
+#include "app/PresentFrame.h"
 #include "app/SessionState.h"
 #include "app/SkinPictures.h"
 #include "app/TrackFolder.h"
 #include "app/WindowDrag.h"
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
+#include "platform/Report.h"
 #include "presentation/FrameTick.h"
 #include "presentation/Playlist.h"
 #include "presentation/Scene.h"
+#include "tables/Tracks.h"
+#include "tables/Window.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <string>
+#include <vector>
+
+namespace app {
 
 FrameTimer frameTimer;
 
@@ -30,8 +35,8 @@ constexpr std::uint32_t systemWindowColour = 0xffffff;
 } // namespace
 
 int glasswingMain() {
-    appWindow.width = 468;
-    appWindow.height = 152;
+    appWindow.width = tables::canvasWidth;
+    appWindow.height = tables::canvasHeight;
     std::snprintf(appWindow.title, sizeof appWindow.title, "%s", "Glasswing Musicdisk");
     return appWindow.run();
 }
@@ -45,7 +50,7 @@ void AppWindow::registerWindowClass() {
     windowClass.className = title;
     std::string reason;
     videoStarted = platform::Window::startVideo(reason);
-    if (!videoStarted) std::fprintf(stderr, "%s: %s\n", title, reason.c_str());
+    if (!videoStarted) platform::report("APP", "%s", reason.c_str());
 }
 
 int AppWindow::run() {
@@ -59,18 +64,15 @@ int AppWindow::run() {
     createCanvas();
     setupPixelFormat();
     findTracks();
-    setupScene(RenderTarget{&renderDC, &glContext, &width, &height}, hwnd);
-    makeLayered(hwnd, 220);
-    addSkinPicture(hwnd, 123, 0, 0);
-    addSkinPicture(hwnd, 118, 126, 0);
-    addSkinPicture(hwnd, 121, 126, 353);
-    addSkinPicture(hwnd, 119, 282, 0);
-    addSkinPicture(hwnd, 116, 126, 244);
-    addSkinPicture(hwnd, 117, 126, 298);
+    presentation::setupScene(render::RenderTarget{&renderDC, &glContext, &width, &height}, hwnd);
+    makeLayered(hwnd, tables::windowAlpha);
+    for (const tables::SkinPiece& piece : tables::skinPieces)
+        addSkinPicture(hwnd, piece.resourceId, piece.x, piece.y);
 
+    presentation::presentStep = presentFrame;
     frameTimer.interval = 300;
     frameTimer.start();
-    frameTimer.callback = frameTick;
+    frameTimer.callback = presentation::frameTick;
     messageLoop();
     shutdown();
 }
@@ -82,11 +84,9 @@ void AppWindow::restoreSession() {
         return;
     }
     SessionState state;
-    if (loadSessionState(path, static_cast<int>(std::size(playlistRows)), state) != SessionLoad::Loaded)
-        return;
-    listPosition = static_cast<float>(state.row);
-    int x = 0, y = 0, w = 0, h = 0;
-    hwnd->position(x, y);
+    if (loadSessionState(path, tables::trackCount, state) != SessionLoad::Loaded) return;
+    presentation::listPosition = static_cast<float>(state.row);
+    int w = 0, h = 0;
     hwnd->size(w, h);
     if (state.hasPosition && windowOnAScreen(state.x, state.y, w, h, platform::Window::screenBounds()))
         hwnd->move(state.x, state.y);
@@ -94,7 +94,7 @@ void AppWindow::restoreSession() {
 
 void AppWindow::saveSession() {
     SessionState state;
-    state.row = currentRow();
+    state.row = presentation::currentRow();
     state.hasPosition = true;
     hwnd->position(state.x, state.y);
     saveSessionState(currentSessionStatePath(), state);
@@ -102,8 +102,8 @@ void AppWindow::saveSession() {
 
 void AppWindow::findTracks() {
     std::vector<std::string> names;
-    for (const PlaylistRow& row : playlistRows) names.push_back(trackFileName(row));
-    trackFolder = findTrackFolder(names);
+    for (const tables::TrackRow& row : tables::trackRows) names.push_back(presentation::trackFileName(row));
+    presentation::trackFolder = findTrackFolder(names);
 }
 
 void AppWindow::messageLoop() {
@@ -125,13 +125,15 @@ void AppWindow::messageLoop() {
 void AppWindow::shutdown() {
     saveSession();
     stopMediaControl();
-    renderer->release();
+    presentation::renderer->release();
     // The sound stops cleanly before the window system goes: no refill thread is left writing
     // into a device that SDL is tearing down.
-    trackPlayer.stopTrack();
+    audio::trackPlayer.stopTrack();
     hwnd->destroy();
     platform::Window::stopVideo();
     std::fflush(nullptr);
     // Like the end of a Windows process: no global destructor runs.
     std::_Exit(1);
 }
+
+} // namespace app

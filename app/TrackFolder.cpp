@@ -1,5 +1,7 @@
 #include "app/TrackFolder.h"
 
+#include "platform/Report.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,8 @@
 #ifndef GLASSWING_RELATIVE_DATADIR
 #error "the build gives the data folder relative to the executable"
 #endif
+
+namespace app {
 
 namespace fs = std::filesystem;
 
@@ -93,6 +97,8 @@ std::string findTrackFolder(const std::vector<std::string>& fileNames) {
     if (!found.empty()) return found;
     std::string looked;
     for (const std::string& folder : candidates) looked += (looked.empty() ? "" : ", ") + folder;
-    std::fprintf(stderr, "Glasswing: no tracks found; looked in %s\n", looked.c_str());
+    platform::report("APP", "no tracks found; looked in %s", looked.c_str());
     return TrackFolderTable::subfolder;
 }
+
+} // namespace app

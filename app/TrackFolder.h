@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 struct TrackFolderTable {
     static constexpr const char* subfolder = "tracks";
     static constexpr const char* dataSubfolder = "glasswing/tracks";
@@ -41,3 +43,5 @@ std::string firstFolderWithTracks(const std::vector<std::string>& candidates,
 // The folder for this run; reports on stderr when no folder holds a track and then falls back to
 // tracks/ under the working directory.
 std::string findTrackFolder(const std::vector<std::string>& fileNames);
+
+} // namespace app

@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 
 int main(int argc, char** argv) {
-    int status = answerCommandLine(argc, argv, launchOptions);
+    int status = app::answerCommandLine(argc, argv, app::launchOptions);
     if (status >= 0) return status;
-    return glasswingMain();
+    return app::glasswingMain();
 }

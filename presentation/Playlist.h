@@ -11,8 +11,12 @@
 // Thread rule: user-interface thread only; only the player's own flags are shared with audio.
 #pragma once
 
+#include "tables/Tracks.h"
+
 #include <string>
 #include <vector>
+
+namespace presentation {
 
 extern std::vector<std::string> trackFiles;
 extern std::vector<std::string> trackTitles;
@@ -22,20 +26,6 @@ extern float listPosition;
 extern bool movingForward;
 extern bool paused;
 
-struct PlaylistRow {
-    const char* file;
-    const char* title;
-    const char* description;
-};
-extern const PlaylistRow playlistRows[6];
-
-// The folder the rows' files are read from: tracks/ under the working directory unless the
-// start-up found them elsewhere. Set before setupScene builds `trackFiles`.
-extern std::string trackFolder;
-// A row's file name without its folder, and the path it is read from.
-std::string trackFileName(const PlaylistRow& row);
-std::string trackPath(const PlaylistRow& row);
-
 void selectNext();
 void selectPrevious();
 void togglePause();
@@ -44,3 +34,15 @@ void playCurrent();
 bool isWholePosition(float position);
 // The row the list stands on, or mid-step the row it slides to.
 int currentRow();
+
+// The folder the rows' files are read from: tracks/ under the working directory unless the
+// start-up found them elsewhere. Set before setupScene builds `trackFiles`.
+extern std::string trackFolder;
+// A row's file name without its folder, and the path it is read from.
+std::string trackFileName(const tables::TrackRow& row);
+std::string trackPath(const tables::TrackRow& row);
+
+// Empties the three lists and puts the selection and the pause back to their start (for tests).
+void resetPlaylist();
+
+} // namespace presentation

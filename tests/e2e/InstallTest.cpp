@@ -47,8 +47,8 @@ TEST_F(InstallTest, EveryFileLandsInItsPlaceAndTheValidatorsPass) {
     std::vector<fs::path> expected = {prefix / "bin/glasswing", desktopFile(),
                                       datadir() / "metainfo" / (id + ".metainfo.xml"),
                                       datadir() / "man/man1/glasswing.1"};
-    for (const PlaylistRow& row : playlistRows)
-        expected.push_back(datadir() / "glasswing/tracks" / trackFileName(row));
+    for (const tables::TrackRow& row : tables::trackRows)
+        expected.push_back(datadir() / "glasswing/tracks" / presentation::trackFileName(row));
     for (int size : skingen::IconTable::sizes) {
         std::string edge = std::to_string(size);
         expected.push_back(datadir() / "icons/hicolor" / (edge + "x" + edge) / "apps" / (id + ".png"));

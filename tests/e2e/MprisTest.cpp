@@ -21,7 +21,7 @@ std::string trimmed(std::string text) {
 
 // The first seconds of a row's track, as the device plays them.
 std::string trackStart(int row) {
-    std::string track = decodedTrack(trackFileName(playlistRows[row]).c_str());
+    std::string track = decodedTrack(presentation::trackFileName(tables::trackRows[row]).c_str());
     std::size_t sound = track.find_first_not_of('\0');
     sound -= sound % 4;
     return track.substr(sound, 44100 * 4);
@@ -57,17 +57,17 @@ TEST_F(MprisTest, PlayerctlSeesTheSelectedTrackAndSwitchesIt) {
             testsupport::commandOutput({"playerctl", "-l"}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
         return list.find("glasswing") != std::string::npos;
     })) << "playerctl -l does not list glasswing";
-    EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, playlistRows[0].title));
-    const std::string samples = decodedTrack(trackFileName(playlistRows[0]).c_str());
+    EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, tables::trackRows[0].title));
+    const std::string samples = decodedTrack(presentation::trackFileName(tables::trackRows[0]).c_str());
     EXPECT_EQ(playerctl({"metadata", "mpris:length"}),
               std::to_string(static_cast<long long>(samples.size() / 4 * 1000000.0 / 44100)));
 
     playerctl({"next"});
-    EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, playlistRows[1].title));
+    EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, tables::trackRows[1].title));
     EXPECT_TRUE(heard(audioPath, trackStart(1))) << "the next track never reached the device";
 
     key("XF86AudioNext");
-    EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, playlistRows[2].title))
+    EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, tables::trackRows[2].title))
         << "the media key did nothing";
 }
 

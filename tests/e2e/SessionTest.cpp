@@ -14,6 +14,8 @@ using namespace std::chrono_literals;
 namespace e2e {
 namespace {
 
+using namespace app;
+
 // The lines on stderr about the state file (SDL's disk writer announces itself too, and the
 // musicdisk says when there is no session bus).
 int stateLines(const std::string& err) {
@@ -29,7 +31,7 @@ class SessionTest : public MusicdiskTest {
   protected:
     // The first seconds of a row's track, as the device plays them.
     static std::string trackStart(int row) {
-        std::string track = decodedTrack(trackFileName(playlistRows[row]).c_str());
+        std::string track = decodedTrack(presentation::trackFileName(tables::trackRows[row]).c_str());
         std::size_t sound = track.find_first_not_of('\0');
         sound -= sound % 4;
         return track.substr(sound, 44100 * 4);

@@ -36,6 +36,8 @@ class XvfbServer {
     long cardinalProperty(XWindow window, const char* property);
     // The class half of the window's WM_CLASS (what desktop entries match), or empty.
     std::string windowClass(XWindow window);
+    // Whether a window manager has announced itself on the root window.
+    bool windowManagerRunning();
     // The window's bounding shape as rectangles relative to the window.
     std::vector<ShapeRect> boundingShape(XWindow window);
     // The screen's pixels as 0xRRGGBB, row by row.

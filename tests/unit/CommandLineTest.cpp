@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace app;
+
 struct Case {
     std::vector<const char*> args;
     bool accepted;

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace app;
+
 constexpr int rows = 6;
 
 TEST(SessionStateTest, WhatIsWrittenReadsBack) {

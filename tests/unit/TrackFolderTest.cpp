@@ -9,6 +9,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace app;
+
 TrackFolderContext sampleContext() {
     TrackFolderContext c;
     c.executableDir = "/opt/gw/bin";

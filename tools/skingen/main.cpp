@@ -15,20 +15,6 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
-struct Piece {
-    int id, x, y, width, height;
-    bool gif89;
-};
-
-// Where each piece lies in the window; 116 and 117, the separators, are GIF87a.
-constexpr Piece pieces[] = {{123, 0, 0, 126, 400, true},     {118, 126, 0, 156, 112, true},
-                            {121, 126, 353, 156, 47, true},  {119, 282, 0, 118, 400, true},
-                            {116, 126, 244, 156, 10, false}, {117, 126, 298, 156, 11, false}};
-
-} // namespace
-
 int main(int argc, char** argv) {
     const bool icons = argc == 3 && std::string(argv[1]) == "--icons";
     if (argc != 2 && !icons) {
@@ -39,18 +25,20 @@ int main(int argc, char** argv) {
     skingen::Image skin = skingen::composeSkin();
     if (icons) return skingen::writeIcons(skin, folder) ? 0 : 1;
     skingen::Palette palette = skingen::choosePalette(skin, skingen::keyColour);
-    for (const Piece& p : pieces) {
+    for (const tables::SkinPiece& p : tables::skinPieces) {
         auto indices = skingen::indexPixels(skin, palette, p.x, p.y, p.width, p.height, skingen::keyColour);
-        std::string path = folder + "/" + std::to_string(p.id) + ".gif";
+        std::string path = folder + "/" + std::to_string(p.resourceId) + ".gif";
         if (!skingen::writeGif(path, indices, p.width, p.height, palette, p.gif89)) {
             std::fprintf(stderr, "skingen: cannot write %s\n", path.c_str());
             return 1;
         }
     }
-    skingen::Image icon = skingen::miniature(skin, 64);
+    skingen::Image icon = skingen::miniature(skin, tables::iconSize);
     skingen::Palette iconPalette = skingen::choosePalette(icon, skingen::keyColour);
-    auto iconIndices = skingen::indexPixels(icon, iconPalette, 0, 0, 64, 64, skingen::keyColour);
-    if (!skingen::writeGif(folder + "/124.gif", iconIndices, 64, 64, iconPalette, true, 0)) {
+    const int size = tables::iconSize;
+    auto iconIndices = skingen::indexPixels(icon, iconPalette, 0, 0, size, size, skingen::keyColour);
+    std::string iconPath = folder + "/" + std::to_string(tables::iconResourceId) + ".gif";
+    if (!skingen::writeGif(iconPath, iconIndices, size, size, iconPalette, true, 0)) {
         std::fprintf(stderr, "skingen: cannot write the icon\n");
         return 1;
     }
