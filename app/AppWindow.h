@@ -77,6 +77,9 @@ class AppWindow {
 
   private:
     void showIcon();
+    void findTracks();
+    void restoreSession();
+    void saveSession();
     void messageLoop();
     [[noreturn]] void shutdown();
 

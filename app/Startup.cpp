@@ -1,20 +1,27 @@
 #include "app/AppWindow.h"
+#include "app/CommandLine.h"
 #include "app/FrameTimer.h"
 #include "app/HotRects.h"
 #include "app/Layered.h"
+#include "app/MediaControl.h"
 #include "app/PresentFrame.h"
+#include "app/SessionState.h"
 #include "app/SkinPictures.h"
+#include "app/TrackFolder.h"
 #include "app/WindowDrag.h"
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
 #include "platform/Report.h"
 #include "presentation/FrameTick.h"
+#include "presentation/Playlist.h"
 #include "presentation/Scene.h"
+#include "tables/Tracks.h"
 #include "tables/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -47,11 +54,16 @@ void AppWindow::registerWindowClass() {
 }
 
 int AppWindow::run() {
+    // First, so that without a session bus nothing later launches one of its own.
+    platform::MediaService::preventBusAutolaunch();
     registerWindowClass();
     if (!createMainWindow()) return -1;
+    restoreSession();
+    startMediaControl();
     setupHotRects();
     createCanvas();
     setupPixelFormat();
+    findTracks();
     presentation::setupScene(render::RenderTarget{&renderDC, &glContext, &width, &height}, hwnd);
     makeLayered(hwnd, tables::windowAlpha);
     for (const tables::SkinPiece& piece : tables::skinPieces)
@@ -63,6 +75,35 @@ int AppWindow::run() {
     frameTimer.callback = presentation::frameTick;
     messageLoop();
     shutdown();
+}
+
+void AppWindow::restoreSession() {
+    const std::string path = currentSessionStatePath();
+    if (launchOptions.reset) {
+        forgetSessionState(path);
+        return;
+    }
+    SessionState state;
+    if (loadSessionState(path, tables::trackCount, state) != SessionLoad::Loaded) return;
+    presentation::listPosition = static_cast<float>(state.row);
+    int w = 0, h = 0;
+    hwnd->size(w, h);
+    if (state.hasPosition && windowOnAScreen(state.x, state.y, w, h, platform::Window::screenBounds()))
+        hwnd->move(state.x, state.y);
+}
+
+void AppWindow::saveSession() {
+    SessionState state;
+    state.row = presentation::currentRow();
+    state.hasPosition = true;
+    hwnd->position(state.x, state.y);
+    saveSessionState(currentSessionStatePath(), state);
+}
+
+void AppWindow::findTracks() {
+    std::vector<std::string> names;
+    for (const tables::TrackRow& row : tables::trackRows) names.push_back(presentation::trackFileName(row));
+    presentation::trackFolder = findTrackFolder(names);
 }
 
 void AppWindow::messageLoop() {
@@ -77,10 +118,13 @@ void AppWindow::messageLoop() {
         }
         followDrag();
         frameTimer.poll();
+        publishMediaStatus();
     }
 }
 
 void AppWindow::shutdown() {
+    saveSession();
+    stopMediaControl();
     presentation::renderer->release();
     // The sound stops cleanly before the window system goes: no refill thread is left writing
     // into a device that SDL is tearing down.

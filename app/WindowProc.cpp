@@ -1,6 +1,7 @@
 #include "app/WindowProc.h"
 
 #include "app/HotRects.h"
+#include "app/MediaControl.h"
 #include "app/WindowDrag.h"
 #include "presentation/Playlist.h"
 
@@ -55,6 +56,9 @@ long windowProc(platform::Window* window, const platform::Message& message) {
         return 0;
     case MessageType::Destroy:
         platform::Window::postQuitMessage();
+        return 0;
+    case MessageType::Media:
+        mediaAction(message.command);
         return 0;
     case MessageType::Wheel:
         wheel(message.wheelDistance);

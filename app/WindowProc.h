@@ -3,6 +3,7 @@
 // Escape, command 100 and the closing of the window post the quit message; Space pauses, Up and
 // Down step through the list, the wheel steps by the sign of its distance, and a left press first
 // runs the painted button under the cursor and then drags the window while the button is held.
+// Media messages (media keys, the session bus) go to the media control.
 // Thread rule: user-interface thread only.
 #pragma once
 

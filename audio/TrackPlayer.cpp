@@ -82,6 +82,7 @@ void TrackPlayer::setWindow(platform::Window* w) {
 
 void TrackPlayer::openTrack(const char* path) {
     ov_clear(&decoder);
+    lengthMicroseconds = 0;
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         openFailure = std::strerror(errno);
@@ -99,6 +100,8 @@ void TrackPlayer::openTrack(const char* path) {
         return;
     }
     openFailure.clear();
+    const double seconds = ov_time_total(&decoder, -1);
+    lengthMicroseconds = seconds > 0 ? static_cast<std::int64_t>(seconds * 1e6) : 0;
     driver.setDefaults();
     driver.sampleRate = static_cast<int>(info->rate);
     if (info->channels == 1) driver.formatFlags = 0;

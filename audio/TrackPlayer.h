@@ -22,6 +22,7 @@
 #include "audio/WaveOutDriver.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vorbis/vorbisfile.h>
 
@@ -43,6 +44,8 @@ class TrackPlayer {
     // Why the last openTrack played nothing ("No such file or directory", ...); empty after a
     // track opened.
     std::string openFailure;
+    // The open track's length, for the desktop's media controls; 0 when none could be opened.
+    std::int64_t lengthMicroseconds = 0;
 };
 
 char* PcmFillCallback(int* count, char* destination);

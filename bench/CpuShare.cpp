@@ -5,6 +5,7 @@
 //
 // A music player must leave the machine alone between frames: with the frame timer's 30.1 ms
 // pacing the loop should sleep nearly all the time, and any busy waiting shows up here at once.
+#include "tests/support/OggFiles.h"
 #include "tests/support/Process.h"
 #include "tests/support/Xvfb.h"
 
@@ -46,8 +47,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cpu_share: Xvfb did not start\n");
         return 1;
     }
+    testsupport::TempDir config; // a fresh session, not the user's remembered one
     testsupport::ChildProcess musicdisk(
-        {GLASSWING_BINARY}, {{"DISPLAY", xserver.name()}, {"SDL_AUDIODRIVER", "dummy"}}, GLASSWING_BUILD_DIR);
+        {GLASSWING_BINARY},
+        {{"DISPLAY", xserver.name()}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CONFIG_HOME", config.path("")}},
+        GLASSWING_BUILD_DIR);
     if (xserver.findWindow("Glasswing Musicdisk") == 0) {
         std::fprintf(stderr, "cpu_share: no window\n%s", musicdisk.stderrText().c_str());
         return 1;

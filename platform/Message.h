@@ -15,6 +15,7 @@ enum class MessageType {
     Command, // command
     Destroy, // the window is being closed (window manager, Alt+F4)
     Quit,    // posted by postQuitMessage; ends the message loop
+    Media,   // command: a platform::MediaAction, from a media key or the session bus
     Other,   // anything else: default processing
 };
 

@@ -4,6 +4,7 @@
 #include <SDL_shape.h>
 #include <SDL_syswm.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,23 @@ namespace platform {
 namespace {
 
 Uint32 quitEventType = 0;
+// Registered by the user-interface thread; read by the media service's thread when it posts.
+std::atomic<Uint32> mediaEventType{0};
+
+int mediaKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_AUDIOPLAY: // XF86AudioPlay and XF86AudioPause both arrive as this key
+        return static_cast<int>(MediaAction::PlayPause);
+    case SDLK_AUDIONEXT:
+        return static_cast<int>(MediaAction::Next);
+    case SDLK_AUDIOPREV:
+        return static_cast<int>(MediaAction::Previous);
+    case SDLK_AUDIOSTOP:
+        return static_cast<int>(MediaAction::Stop);
+    default:
+        return 0;
+    }
+}
 
 int virtualKey(SDL_Keycode key) {
     switch (key) {
@@ -31,6 +49,11 @@ Message translate(const SDL_Event& event) {
     Message message;
     switch (event.type) {
     case SDL_KEYDOWN:
+        if (int action = mediaKey(event.key.keysym.sym); action != 0) {
+            if (event.key.repeat == 0) message.type = MessageType::Media;
+            message.command = action;
+            break;
+        }
         message.type = MessageType::KeyDown;
         message.key = virtualKey(event.key.keysym.sym);
         message.repeat = event.key.repeat != 0;
@@ -58,6 +81,10 @@ Message translate(const SDL_Event& event) {
         break;
     default:
         if (event.type == quitEventType && quitEventType != 0) message.type = MessageType::Quit;
+        if (event.type == mediaEventType && mediaEventType != 0) {
+            message.type = MessageType::Media;
+            message.command = event.user.code;
+        }
         break;
     }
     return message;
@@ -88,6 +115,7 @@ bool Window::startVideo(std::string& reason) {
         return false;
     }
     if (quitEventType == 0) quitEventType = SDL_RegisterEvents(1);
+    if (mediaEventType == 0) mediaEventType = SDL_RegisterEvents(1);
     return true;
 }
 
@@ -156,12 +184,25 @@ void Window::position(int& x, int& y) const {
     SDL_GetWindowPosition(window, &x, &y);
 }
 
+void Window::size(int& width, int& height) const {
+    SDL_GetWindowSize(window, &width, &height);
+}
+
 bool Window::displaySize(int& width, int& height) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return false;
     width = mode.w;
     height = mode.h;
     return true;
+}
+
+std::vector<Rect> Window::screenBounds() {
+    std::vector<Rect> screens;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0) screens.push_back(Rect{r.x, r.y, r.x + r.w, r.y + r.h});
+    }
+    return screens;
 }
 
 bool Window::waitMessage(Message& message, int timeoutMs) {
@@ -174,6 +215,15 @@ bool Window::waitMessage(Message& message, int timeoutMs) {
 void Window::postQuitMessage() {
     SDL_Event event{};
     event.type = quitEventType;
+    SDL_PushEvent(&event);
+}
+
+void Window::postMediaAction(MediaAction action) {
+    const Uint32 type = mediaEventType;
+    if (type == 0) return; // the window is not up yet: nothing to steer
+    SDL_Event event{};
+    event.type = type;
+    event.user.code = static_cast<Sint32>(action);
     SDL_PushEvent(&event);
 }
 

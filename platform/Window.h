@@ -5,15 +5,17 @@
 // key can later be cut out of it (invisible and click-through); until then its shape is the whole
 // rectangle. Its surface is 32-bit XRGB, row 0 at the top; callers draw into it and then say
 // which rectangles changed. Events come out translated into our own Messages.
-// Thread rule: user-interface thread only (postQuitMessage excepted).
+// Thread rule: user-interface thread only (postQuitMessage and postMediaAction excepted).
 // Limits: one window per process; the video driver must be a real display (x11), because SDL
 // would otherwise fall back to an invisible offscreen window and report success.
 #pragma once
 
+#include "platform/MediaService.h"
 #include "platform/Message.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -47,11 +49,16 @@ class Window {
     void setBounds(int x, int y, int width, int height);
     void move(int x, int y);
     void position(int& x, int& y) const;
+    void size(int& width, int& height) const;
     static bool displaySize(int& width, int& height);
+    // The bounds of every screen, in the coordinates windows are placed in.
+    static std::vector<Rect> screenBounds();
 
     // Waits up to timeoutMs for the next message; false when none came.
     bool waitMessage(Message& message, int timeoutMs);
     static void postQuitMessage();
+    // Posts a Media message carrying the action; any thread may call it.
+    static void postMediaAction(MediaAction action);
 
     Surface surface();
     void update(const Rect* rects, int count);

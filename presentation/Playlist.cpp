@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 namespace presentation {
@@ -32,8 +33,24 @@ void resetPlaylist() {
     reportedTracks.clear(), noTrackReported = false;
 }
 
+std::string trackFolder = "tracks";
+
+std::string trackFileName(const tables::TrackRow& row) {
+    std::string file = row.file;
+    return file.substr(file.rfind('/') + 1);
+}
+
+std::string trackPath(const tables::TrackRow& row) {
+    return trackFolder + "/" + trackFileName(row);
+}
+
 bool isWholePosition(float position) {
     return position - std::floor(position) == 0;
+}
+
+int currentRow() {
+    const float row = movingForward ? std::ceil(listPosition) : std::floor(listPosition);
+    return static_cast<int>(row) % tables::trackCount;
 }
 
 namespace {

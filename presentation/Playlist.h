@@ -14,6 +14,8 @@
 // Thread rule: user-interface thread only; only the player's own flags are shared with audio.
 #pragma once
 
+#include "tables/Tracks.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -36,6 +38,15 @@ void playCurrent();
 void openRow(std::size_t row);
 
 bool isWholePosition(float position);
+// The row the list stands on, or mid-step the row it slides to.
+int currentRow();
+
+// The folder the rows' files are read from: tracks/ under the working directory unless the
+// start-up found them elsewhere. Set before setupScene builds `trackFiles`.
+extern std::string trackFolder;
+// A row's file name without its folder, and the path it is read from.
+std::string trackFileName(const tables::TrackRow& row);
+std::string trackPath(const tables::TrackRow& row);
 
 // Empties the three lists and puts the selection and the pause back to their start (for tests).
 void resetPlaylist();

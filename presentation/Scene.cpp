@@ -57,7 +57,7 @@ void paintGlow(render::TextureImage& glow) {
 }
 
 void setupScene(const render::RenderTarget& target, platform::Window* window) {
-    for (const tables::TrackRow& row : tables::trackRows) trackFiles.emplace_back(row.file);
+    for (const tables::TrackRow& row : tables::trackRows) trackFiles.emplace_back(trackPath(row));
     renderer = new render::GlRenderer(target);
     renderer->projection->fieldOfView = tables::fieldOfView;
     renderer->projection->nearPlane = tables::nearPlane;
@@ -86,7 +86,7 @@ void setupScene(const render::RenderTarget& target, platform::Window* window) {
     textPhase = 0;
 
     audio::trackPlayer.setWindow(window);
-    openRow(0);
+    openRow(static_cast<std::size_t>(listPosition));
     paused = false;
 }
 

@@ -3,6 +3,8 @@
 #include "tables/Window.h"
 #include "tests/support/OggFiles.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <unistd.h>
@@ -22,18 +24,28 @@ void MusicdiskTest::TearDownTestSuite() {
 void MusicdiskTest::TearDown() {
     musicdisk.reset();
     if (!audioPath.empty()) unlink(audioPath.c_str());
+    if (!configHome.empty()) std::filesystem::remove_all(configHome);
 }
 
-void MusicdiskTest::launch(std::map<std::string, std::string> env, const std::string& workDir) {
+void MusicdiskTest::launch(std::map<std::string, std::string> env, std::vector<std::string> args) {
     ASSERT_TRUE(xserver && xserver->ok()) << "Xvfb did not start";
     audioPath = "/tmp/glasswing-audio-" + std::to_string(getpid()) + ".raw";
+    makeConfigHome();
+    env.emplace("XDG_CONFIG_HOME", configHome);
+    args.insert(args.begin(), binary);
     env.emplace("DISPLAY", xserver->name());
     env.emplace("SDL_AUDIODRIVER", "disk");
     env.emplace("SDL_DISKAUDIOFILE", audioPath);
-    musicdisk =
-        std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{GLASSWING_BINARY}, env, workDir);
+    musicdisk = std::make_unique<testsupport::ChildProcess>(args, env, workDir);
     window = xserver->findWindow("Glasswing Musicdisk");
     ASSERT_NE(window, 0u) << "no window; stderr: " << musicdisk->stderrText();
+}
+
+void MusicdiskTest::makeConfigHome() {
+    if (!configHome.empty()) return;
+    char folder[] = "/tmp/glasswing-config-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    configHome = folder;
 }
 
 void MusicdiskTest::key(const char* name) {

@@ -23,8 +23,11 @@ class MusicdiskTest : public ::testing::Test {
 
     // Starts the musicdisk in `workDir` and waits for its window; extra environment as for
     // ChildProcess (its sound goes to SDL's disk writer unless SDL_AUDIODRIVER says otherwise).
-    void launch(std::map<std::string, std::string> env = {},
-                const std::string& workDir = GLASSWING_BUILD_DIR);
+    // The remembered session goes to a private XDG_CONFIG_HOME of the test (configHome) unless
+    // `env` names another.
+    void launch(std::map<std::string, std::string> env = {}, std::vector<std::string> args = {});
+    // Makes the private XDG_CONFIG_HOME (configHome) if there is none yet.
+    void makeConfigHome();
     // Sends the key to the focused window through XTest.
     void key(const char* name);
 
@@ -42,6 +45,10 @@ class MusicdiskTest : public ::testing::Test {
     std::unique_ptr<testsupport::ChildProcess> musicdisk;
     testsupport::XWindow window = 0;
     std::string audioPath;
+    std::string configHome;
+    // What launch starts, and where.
+    std::string binary = GLASSWING_BINARY;
+    std::string workDir = GLASSWING_BUILD_DIR;
 };
 
 // Asks `condition` every 50 ms until it holds; false if it still does not after the deadline.

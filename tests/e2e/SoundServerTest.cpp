@@ -89,7 +89,8 @@ class SoundServerTest : public MusicdiskTest {
         ASSERT_TRUE(waitUntil([&] { return !pulse.recorded().empty(); })) << "parec records nothing";
         auto env = pulse.clientEnvironment();
         env["SDL_AUDIODRIVER"] = "pulseaudio";
-        launch(env, work.path(""));
+        workDir = work.path("");
+        launch(env);
     }
     bool captured(const std::string& probe) {
         return waitUntil([&] { return pulse.recorded().find(probe) != std::string::npos; });

@@ -115,10 +115,6 @@ int runCommand(const std::vector<std::string>& argv, const std::map<std::string,
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-} // namespace testsupport
-
-namespace testsupport {
-
 std::string commandOutput(const std::vector<std::string>& argv,
                           const std::map<std::string, std::string>& env) {
     int fds[2];
@@ -127,8 +123,8 @@ std::string commandOutput(const std::vector<std::string>& argv,
     close(fds[1]);
     std::string out;
     char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<size_t>(n));
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
     close(fds[0]);
     if (pid > 0) waitpid(pid, nullptr, 0);
     return out;

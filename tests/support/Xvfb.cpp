@@ -110,6 +110,15 @@ long XvfbServer::cardinalProperty(XWindow window, const char* property) {
     return value;
 }
 
+std::string XvfbServer::windowClass(XWindow window) {
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) == 0) return {};
+    std::string result = hint.res_class != nullptr ? hint.res_class : "";
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+    return result;
+}
+
 std::vector<ShapeRect> XvfbServer::boundingShape(XWindow window) {
     int count = 0, ordering = 0;
     XRectangle* rects = XShapeGetRectangles(display, window, ShapeBounding, &count, &ordering);

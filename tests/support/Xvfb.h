@@ -34,6 +34,8 @@ class XvfbServer {
     bool geometry(XWindow window, int& x, int& y, int& width, int& height);
     // A CARDINAL property of the window, or -1.
     long cardinalProperty(XWindow window, const char* property);
+    // The class half of the window's WM_CLASS (what desktop entries match), or empty.
+    std::string windowClass(XWindow window);
     // Whether a window manager has announced itself on the root window.
     bool windowManagerRunning();
     // The window's bounding shape as rectangles relative to the window.

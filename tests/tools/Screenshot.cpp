@@ -6,6 +6,7 @@
 // default) for the scene to settle, presses the KEYs (xdotool names, for example Down), waits a
 // little more, and saves the window's 400 x 400 pixels as a PNG. scripts/screenshot.sh makes the
 // README's picture with it.
+#include "tests/support/OggFiles.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/Xvfb.h"
@@ -22,8 +23,11 @@ int main(int argc, char** argv) {
     }
     double seconds = argc > 2 ? std::atof(argv[2]) : 2.0;
     testsupport::XvfbServer xserver(1024, 768);
+    testsupport::TempDir config; // a fresh session, not the user's remembered one
     testsupport::ChildProcess musicdisk(
-        {GLASSWING_BINARY}, {{"DISPLAY", xserver.name()}, {"SDL_AUDIODRIVER", "dummy"}}, GLASSWING_BUILD_DIR);
+        {GLASSWING_BINARY},
+        {{"DISPLAY", xserver.name()}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CONFIG_HOME", config.path("")}},
+        GLASSWING_BUILD_DIR);
     testsupport::XWindow window = xserver.findWindow("Glasswing Musicdisk");
     if (window == 0) {
         std::fprintf(stderr, "screenshot: no window\n%s", musicdisk.stderrText().c_str());

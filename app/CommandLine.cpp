@@ -1,0 +1,103 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#ifndef GLASSWING_VERSION
+#error "the build gives the version"
+#endif
+
+namespace app {
+
+Options launchOptions;
+
+namespace {
+
+bool parseScale(const char* text, int& scale, std::string& error) {
+    const char* end = text + std::strlen(text);
+    int value = 0;
+    auto [stop, problem] = std::from_chars(text, end, value);
+    if (problem != std::errc{} || stop != end || *text == 0 || value < CommandLineTable::minScale ||
+        value > CommandLineTable::maxScale) {
+        error = std::string("--scale takes a whole number from ") +
+                std::to_string(CommandLineTable::minScale) + " to " +
+                std::to_string(CommandLineTable::maxScale) + ", not '" + text + "'";
+        return false;
+    }
+    scale = value;
+    return true;
+}
+
+} // namespace
+
+bool parseCommandLine(int argc, const char* const* argv, Options& options, std::string& error) {
+    options = Options{};
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--reset") {
+            options.reset = true;
+        } else if (arg == "--scale") {
+            if (i + 1 >= argc) {
+                error = "--scale needs a number";
+                return false;
+            }
+            if (!parseScale(argv[++i], options.scale, error)) return false;
+        } else if (arg.rfind("--scale=", 0) == 0) {
+            if (!parseScale(argv[i] + std::strlen("--scale="), options.scale, error)) return false;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string usageText() {
+    return "Usage: glasswing [--scale N] [--reset]\n"
+           "       glasswing --help | --version\n"
+           "\n"
+           "Glasswing, a musicdisk of six tracks in a skinned window.\n"
+           "\n"
+           "Options:\n"
+           "  --scale N   draw the window N times as large (1 to 4)\n"
+           "  --reset     forget the remembered track and window position\n"
+           "  --help      show this text\n"
+           "  --version   show the version\n"
+           "\n"
+           "Keys:\n"
+           "  Up, Down, wheel   previous or next track\n"
+           "  Space             pause or resume\n"
+           "  Escape            quit\n"
+           "  media keys        play/pause, next, previous, stop\n"
+           "  left button       the painted buttons; drag the window anywhere\n"
+           "\n"
+           "The session is remembered in $XDG_CONFIG_HOME/glasswing/state.\n";
+}
+
+std::string versionText() {
+    return std::string("glasswing ") + GLASSWING_VERSION + "\n";
+}
+
+int answerCommandLine(int argc, const char* const* argv, Options& options) {
+    std::string error;
+    if (!parseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "glasswing: %s\n%s", error.c_str(), usageText().c_str());
+        return CommandLineTable::statusUsage;
+    }
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return CommandLineTable::statusDone;
+    }
+    if (options.version) {
+        std::fputs(versionText().c_str(), stdout);
+        return CommandLineTable::statusDone;
+    }
+    return -1;
+}
+
+} // namespace app

@@ -1,0 +1,44 @@
+// The command line: what the musicdisk was asked to do before it opens a window.
+//
+// A tiny parser of our own (the options fit on a screen, and it keeps no global state, unlike
+// getopt): --help and --version print and end with status 0, --reset forgets the remembered
+// session, --scale N (or --scale=N) asks for a window scale of 1 to 4 that the window takes on.
+// Anything else is refused: the usage goes to stderr and the status is 2. None of this needs a
+// display.
+// Thread rule: user-interface thread, before anything else starts.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// The limits and exit statuses of the command line, in one place for production and tests.
+struct CommandLineTable {
+    static constexpr int minScale = 1;
+    static constexpr int maxScale = 4;
+    static constexpr int statusDone = 0;  // --help, --version
+    static constexpr int statusUsage = 2; // an option that is not understood
+};
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool reset = false;
+    int scale = CommandLineTable::minScale;
+};
+
+// Fills `options`; false with a one-line `error` when the arguments are not understood.
+bool parseCommandLine(int argc, const char* const* argv, Options& options, std::string& error);
+
+// The text --help prints: usage, options, keys, files.
+std::string usageText();
+std::string versionText();
+
+// Handles --help, --version and refused arguments: prints what they ask for and gives the exit
+// status, or -1 when the musicdisk should start.
+int answerCommandLine(int argc, const char* const* argv, Options& options);
+
+// The options of this run, handed on to the parts of the start-up that use them.
+extern Options launchOptions;
+
+} // namespace app

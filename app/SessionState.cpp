@@ -1,0 +1,139 @@
+#include "app/SessionState.h"
+
+#include "platform/Report.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool readInt(std::istringstream& in, int& value) {
+    std::string word;
+    if (!(in >> word) || word.empty() || word.size() > 6) return false;
+    std::size_t start = word[0] == '-' ? 1 : 0;
+    if (start == word.size()) return false;
+    for (std::size_t i = start; i < word.size(); ++i)
+        if (word[i] < '0' || word[i] > '9') return false;
+    value = std::stoi(word);
+    return true;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string sessionStatePath(const std::map<std::string, std::string>& environment) {
+    auto config = environment.find("XDG_CONFIG_HOME");
+    fs::path base;
+    if (config != environment.end() && !config->second.empty() && config->second[0] == '/') {
+        base = config->second;
+    } else {
+        auto home = environment.find("HOME");
+        if (home == environment.end() || home->second.empty()) return {};
+        base = fs::path(home->second) / SessionStateTable::defaultConfigHome;
+    }
+    return (base / SessionStateTable::folder / SessionStateTable::fileName).string();
+}
+
+std::string currentSessionStatePath() {
+    std::map<std::string, std::string> environment;
+    for (const char* name : {"XDG_CONFIG_HOME", "HOME"})
+        if (const char* value = std::getenv(name)) environment[name] = value;
+    return sessionStatePath(environment);
+}
+
+std::string formatSessionState(const SessionState& state) {
+    std::ostringstream out;
+    out << SessionStateTable::header << "\nrow " << state.row << "\n";
+    if (state.hasPosition) out << "position " << state.x << " " << state.y << "\n";
+    return out.str();
+}
+
+bool parseSessionState(const std::string& text, int rows, SessionState& state) {
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line) || line != SessionStateTable::header) return false;
+    SessionState parsed;
+    bool sawRow = false;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        std::string key, rest;
+        in >> key;
+        if (key == "row" && !sawRow) {
+            if (!readInt(in, parsed.row) || parsed.row < 0 || parsed.row >= rows) return false;
+            sawRow = true;
+        } else if (key == "position" && !parsed.hasPosition) {
+            if (!readInt(in, parsed.x) || !readInt(in, parsed.y)) return false;
+            parsed.hasPosition = true;
+        } else {
+            return false;
+        }
+        if (in >> rest) return false;
+    }
+    if (!sawRow) return false;
+    state = parsed;
+    return true;
+}
+
+SessionLoad loadSessionState(const std::string& path, int rows, SessionState& state) {
+    if (path.empty()) return SessionLoad::Missing;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return SessionLoad::Missing;
+    std::string text(SessionStateTable::maxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() <= SessionStateTable::maxBytes && parseSessionState(text, rows, state))
+        return SessionLoad::Loaded;
+    platform::report("APP", "ignoring %s: not a state file of this version", path.c_str());
+    return SessionLoad::Damaged;
+}
+
+bool saveSessionState(const std::string& path, const SessionState& state) {
+    if (path.empty()) return false;
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    std::string temporary = path + ".tmp" + std::to_string(getpid());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && writeAll(fd, formatSessionState(state)) && ::fsync(fd) == 0;
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    platform::report("APP", "cannot save the session in %s: %s", path.c_str(), std::strerror(errno));
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+void forgetSessionState(const std::string& path) {
+    if (!path.empty()) ::unlink(path.c_str());
+}
+
+bool windowOnAScreen(int x, int y, int width, int height, const std::vector<platform::Rect>& screens) {
+    for (const platform::Rect& s : screens) {
+        int across = std::min(x + width, s.right) - std::max(x, s.left);
+        int down = std::min(y + height, s.bottom) - std::max(y, s.top);
+        if (across >= SessionStateTable::minVisible && down >= SessionStateTable::minVisible) return true;
+    }
+    return false;
+}
+
+} // namespace app

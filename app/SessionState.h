@@ -1,0 +1,56 @@
+// The remembered session: the selected row and the window position, kept between runs in
+// $XDG_CONFIG_HOME/glasswing/state (~/.config/glasswing/state without it).
+//
+// The file is a few lines of text headed by a fixed first line, so a file of another program or
+// another format is recognised as foreign. It is written to a temporary file in the same folder,
+// flushed to disk and renamed over the old one, so a crash never leaves half a file. A damaged or
+// foreign file is ignored with one line on stderr; a missing one is the first run and says
+// nothing. A remembered position that no screen shows falls back to the centred one.
+// Thread rule: user-interface thread, at start-up and at quit.
+#pragma once
+
+#include "platform/Window.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct SessionStateTable {
+    static constexpr const char* header = "glasswing-state 1";
+    static constexpr const char* folder = "glasswing";
+    static constexpr const char* fileName = "state";
+    static constexpr const char* defaultConfigHome = ".config";
+    // A real state file is under 64 bytes; anything far larger is not one.
+    static constexpr std::size_t maxBytes = 4096;
+    // A window counts as on a screen when at least this many pixels of it show there in both
+    // directions: enough to see it and to drag it back.
+    static constexpr int minVisible = 32;
+};
+
+struct SessionState {
+    int row = 0;
+    bool hasPosition = false;
+    int x = 0, y = 0;
+};
+
+// The state file's path for this environment (XDG_CONFIG_HOME, HOME); empty when neither is set.
+std::string sessionStatePath(const std::map<std::string, std::string>& environment);
+std::string currentSessionStatePath();
+
+std::string formatSessionState(const SessionState& state);
+// False for anything that is not exactly what formatSessionState writes with a row below `rows`.
+bool parseSessionState(const std::string& text, int rows, SessionState& state);
+
+enum class SessionLoad { Missing, Loaded, Damaged };
+// Reads the file; a damaged or foreign one is reported on stderr once and leaves `state` as is.
+SessionLoad loadSessionState(const std::string& path, int rows, SessionState& state);
+// Writes atomically; false with a line on stderr when the file cannot be written.
+bool saveSessionState(const std::string& path, const SessionState& state);
+void forgetSessionState(const std::string& path);
+
+// Whether a window at (x, y) of this size shows on one of the screens well enough to be used.
+bool windowOnAScreen(int x, int y, int width, int height, const std::vector<platform::Rect>& screens);
+
+} // namespace app

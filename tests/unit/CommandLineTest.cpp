@@ -1,0 +1,71 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using namespace app;
+
+struct Case {
+    std::vector<const char*> args;
+    bool accepted;
+    Options expected;
+};
+
+Options with(bool help, bool version, bool reset, int scale) {
+    Options o;
+    o.help = help;
+    o.version = version;
+    o.reset = reset;
+    o.scale = scale;
+    return o;
+}
+
+TEST(CommandLineTest, AcceptsWhatTheUsageListsAndRefusesTheRest) {
+    const int lo = CommandLineTable::minScale, hi = CommandLineTable::maxScale;
+    const std::string below = std::to_string(lo - 1), above = std::to_string(hi + 1);
+    const std::string top = std::to_string(hi), eqTop = "--scale=" + top;
+    const std::vector<Case> cases = {
+        {{}, true, with(false, false, false, lo)},
+        {{"--help"}, true, with(true, false, false, lo)},
+        {{"-h"}, true, with(true, false, false, lo)},
+        {{"--version"}, true, with(false, true, false, lo)},
+        {{"--reset"}, true, with(false, false, true, lo)},
+        {{"--scale", top.c_str()}, true, with(false, false, false, hi)},
+        {{eqTop.c_str(), "--reset"}, true, with(false, false, true, hi)},
+        {{"--scale", below.c_str()}, false, {}},
+        {{"--scale", above.c_str()}, false, {}},
+        {{"--scale", "2x"}, false, {}},
+        {{"--scale", ""}, false, {}},
+        {{"--scale"}, false, {}},
+        {{"--scale="}, false, {}},
+        {{"--bogus"}, false, {}},
+        {{"tracks"}, false, {}},
+        {{"--reset", "-x"}, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"glasswing"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Options options;
+        std::string error;
+        bool ok = parseCommandLine(static_cast<int>(argv.size()), argv.data(), options, error);
+        std::string shown = c.args.empty() ? "(none)" : c.args[0];
+        ASSERT_EQ(ok, c.accepted) << shown << ": " << error;
+        if (!ok) {
+            EXPECT_FALSE(error.empty()) << shown;
+            continue;
+        }
+        EXPECT_EQ(options.help, c.expected.help) << shown;
+        EXPECT_EQ(options.version, c.expected.version) << shown;
+        EXPECT_EQ(options.reset, c.expected.reset) << shown;
+        EXPECT_EQ(options.scale, c.expected.scale) << shown;
+    }
+}
+
+TEST(CommandLineTest, UsageNamesEveryOption) {
+    for (const char* option : {"--scale", "--reset", "--help", "--version", "Escape", "Space"})
+        EXPECT_NE(usageText().find(option), std::string::npos) << option;
+}
+
+} // namespace
