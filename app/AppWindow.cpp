@@ -1,5 +1,6 @@
 #include "app/AppWindow.h"
 
+#include "app/WindowScale.h"
 #include "platform/GifPicture.h"
 #include "platform/GlCanvas.h"
 #include "platform/MessageBox.h"
@@ -20,7 +21,12 @@ platform::GlCanvas canvas;
 
 bool AppWindow::createMainWindow() {
     windowStyle = styleBorderlessPopup;
-    std::string reason;
+    std::string reason, warning;
+    if (videoStarted) {
+        int dpi = platform::Window::screenDpi();
+        mainWindow.setScale(chooseScale(requestedScale, std::getenv("GLASSWING_SCALE"), dpi, warning));
+        if (!warning.empty()) std::fprintf(stderr, "%s: %s\n", title, warning.c_str());
+    }
     if (!videoStarted || !mainWindow.create(title, 0, 0, width, height, reason)) {
         if (videoStarted) std::fprintf(stderr, "%s: %s\n", title, reason.c_str());
         return false;
@@ -36,8 +42,10 @@ bool AppWindow::createMainWindow() {
     }
     hwnd->focus();
     // The halving is unsigned, as the display fields are; the subtraction gives a signed place.
-    int x = static_cast<int>(static_cast<std::uint32_t>(displayWidth) / 2) - 200;
-    int y = static_cast<int>(static_cast<std::uint32_t>(displayHeight) / 2) - 200;
+    // The window's half width is 200 window pixels, magnified on the screen.
+    const int half = 200 * hwnd->scale();
+    int x = static_cast<int>(static_cast<std::uint32_t>(displayWidth) / 2) - half;
+    int y = static_cast<int>(static_cast<std::uint32_t>(displayHeight) / 2) - half;
     hwnd->setBounds(x, y, 400, 400);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include "platform/X11Screen.h"
+
 #include <SDL.h>
 #include <SDL_shape.h>
 #include <SDL_syswm.h>
@@ -70,6 +72,8 @@ bool Window::startVideo(std::string& reason) {
     // loses its shape and its place on the screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    std::string visual = x11::defaultVisualId();
+    if (!visual.empty()) SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual.c_str());
     const char* display = std::getenv("DISPLAY");
     if ((display == nullptr || *display == 0) && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         reason = "no display: DISPLAY is not set";
@@ -99,14 +103,23 @@ bool Window::create(const char* title, int x, int y, int width, int height, std:
         return false;
     }
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-    window = SDL_CreateShapedWindow(title, x, y, width, height, flags);
+    const int screenWidth = width * pixelScale, screenHeight = height * pixelScale;
+    window = SDL_CreateShapedWindow(title, x, y, screenWidth, screenHeight, flags);
     shaped = window != nullptr;
-    if (window == nullptr) window = SDL_CreateWindow(title, x, y, width, height, flags);
+    if (window == nullptr) window = SDL_CreateWindow(title, x, y, screenWidth, screenHeight, flags);
     if (window == nullptr) {
         reason = std::string("cannot create the window: ") + SDL_GetError();
         return false;
     }
+    x11::useDefaultColormap(window);
+    resizeSurface(width, height);
     return true;
+}
+
+void Window::resizeSurface(int width, int height) {
+    surfaceWidth = width;
+    surfaceHeight = height;
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
 }
 
 void Window::destroy() {
@@ -120,11 +133,7 @@ void Window::show() {
 }
 
 void Window::paintBackground() {
-    Surface s = surface();
-    for (int row = 0; row < s.height; ++row) {
-        std::uint32_t* line = s.pixels + static_cast<std::ptrdiff_t>(row) * s.pitch;
-        std::fill(line, line + s.width, 0xffffffu);
-    }
+    std::fill(pixels.begin(), pixels.end(), 0xffffffu);
     if (shaped) {
         // A shaped window is kept off the screen until it has a shape, and a new size needs a new
         // one: give it the whole rectangle (the surface is all white, a black key cuts nothing).
@@ -141,7 +150,8 @@ void Window::focus() {
 }
 
 void Window::setBounds(int x, int y, int width, int height) {
-    SDL_SetWindowSize(window, width, height);
+    SDL_SetWindowSize(window, width * pixelScale, height * pixelScale);
+    resizeSurface(width, height);
     SDL_SetWindowPosition(window, x, y);
     paintBackground();
 }
@@ -162,9 +172,16 @@ bool Window::displaySize(int& width, int& height) {
     return true;
 }
 
+int Window::screenDpi() {
+    return x11::screenDpi();
+}
+
 bool Window::waitMessage(Message& message, int timeoutMs) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeoutMs < 0 ? 0 : timeoutMs) == 0) return false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED && window != nullptr &&
+        event.window.windowID == SDL_GetWindowID(window))
+        updateAll();
     message = translate(event);
     return true;
 }
@@ -176,22 +193,47 @@ void Window::postQuitMessage() {
 }
 
 Surface Window::surface() {
-    SDL_Surface* s = SDL_GetWindowSurface(window);
-    if (s == nullptr) return {};
-    return Surface{static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+    if (pixels.empty()) return {};
+    return Surface{pixels.data(), surfaceWidth, surfaceHeight, surfaceWidth};
+}
+
+bool Window::present(const Rect& rect, SDL_Rect* screenRect) {
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (screen == nullptr) return false;
+    const int s = pixelScale;
+    const int left = std::clamp(rect.left, 0, surfaceWidth),
+              right = std::clamp(rect.right, left, surfaceWidth);
+    const int top = std::clamp(rect.top, 0, surfaceHeight),
+              bottom = std::clamp(rect.bottom, top, surfaceHeight);
+    const int columns = std::min(right, screen->w / s) - left, rows = std::min(bottom, screen->h / s) - top;
+    const int screenPitch = screen->pitch / 4;
+    for (int row = 0; row < rows; ++row) {
+        const std::uint32_t* from =
+            pixels.data() + static_cast<std::ptrdiff_t>(top + row) * surfaceWidth + left;
+        auto* to = static_cast<std::uint32_t*>(screen->pixels) +
+                   static_cast<std::ptrdiff_t>((top + row) * s) * screenPitch + left * s;
+        for (int column = 0; column < columns; ++column) std::fill_n(to + column * s, s, from[column]);
+        for (int copy = 1; copy < s; ++copy) std::copy_n(to, columns * s, to + copy * screenPitch);
+    }
+    *screenRect = SDL_Rect{left * s, top * s, std::max(columns, 0) * s, std::max(rows, 0) * s};
+    return true;
+}
+
+bool Window::presentAll() {
+    SDL_Rect all;
+    return present(Rect{0, 0, surfaceWidth, surfaceHeight}, &all);
 }
 
 void Window::update(const Rect* rects, int count) {
-    SDL_Rect sdlRects[8];
+    SDL_Rect screenRects[8];
     int n = 0;
     for (int i = 0; i < count && n < 8; ++i)
-        sdlRects[n++] = SDL_Rect{rects[i].left, rects[i].top, rects[i].right - rects[i].left,
-                                 rects[i].bottom - rects[i].top};
-    SDL_UpdateWindowSurfaceRects(window, sdlRects, n);
+        if (present(rects[i], &screenRects[n])) ++n;
+    if (n > 0) SDL_UpdateWindowSurfaceRects(window, screenRects, n);
 }
 
 void Window::updateAll() {
-    SDL_UpdateWindowSurface(window);
+    if (presentAll()) SDL_UpdateWindowSurface(window);
 }
 
 bool Window::setShapeFromKey(std::uint32_t keyRgb) {
@@ -206,9 +248,8 @@ void Window::refreshShape() {
 }
 
 bool Window::applyShape(std::uint32_t keyRgb) {
-    if (!shaped) return false;
+    if (!shaped || !presentAll()) return false;
     SDL_Surface* s = SDL_GetWindowSurface(window);
-    if (s == nullptr) return false;
     SDL_WindowShapeMode mode;
     mode.mode = ShapeModeColorKey;
     mode.parameters.colorKey = SDL_Color{static_cast<Uint8>(keyRgb >> 16), static_cast<Uint8>(keyRgb >> 8),
@@ -244,6 +285,18 @@ bool Window::leftButtonHeld(int& screenX, int& screenY) {
             return (mask & Button1Mask) != 0;
     }
     return (SDL_GetGlobalMouseState(&screenX, &screenY) & SDL_BUTTON_LMASK) != 0;
+}
+
+void Window::pointerInWindow(int& x, int& y) const {
+    int screenX = 0, screenY = 0, windowX = 0, windowY = 0;
+    leftButtonHeld(screenX, screenY);
+    position(windowX, windowY);
+    // Floor division: a point left of or above the window stays outside it.
+    auto floorDiv = [this](int offset) {
+        return offset >= 0 ? offset / pixelScale : -((-offset + pixelScale - 1) / pixelScale);
+    };
+    x = floorDiv(screenX - windowX);
+    y = floorDiv(screenY - windowY);
 }
 
 } // namespace platform

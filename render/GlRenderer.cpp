@@ -29,6 +29,9 @@ void GlRenderer::createContext() {
     platform::GlCanvas* dc = *target.renderDC;
     *target.glContext = dc != nullptr ? dc->createContext() : nullptr;
     if (dc != nullptr) dc->makeCurrent(*target.glContext);
+    if (!platform::GlCanvas::hasCurrentContext())
+        std::fprintf(stderr,
+                     "Glasswing: no OpenGL context; the music and the skin go on, the strips stay empty\n");
     reshape(*target.width, *target.height);
 }
 
@@ -90,7 +93,7 @@ void GlRenderer::uploadTexture(TextureImage& image, bool repeat) {
                      image.pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    } else {
+    } else if (platform::GlCanvas::hasCurrentContext()) {
         gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, w, h, pixelFormat, GL_UNSIGNED_BYTE,
                           image.pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
