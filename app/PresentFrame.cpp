@@ -6,17 +6,11 @@
 #include "app/AppWindow.h"
 #include "app/Layered.h"
 #include "app/SkinPictures.h"
+#include "app/Strips.h"
 #include "platform/GlCanvas.h"
 #include "presentation/FrameTick.h"
 
 namespace {
-
-struct Strip {
-    int sourceX, sourceY, width, height, destinationY;
-};
-// The list, the description and the scroller, each 156 pixels wide, copied to x 126.
-constexpr Strip strips[] = {{290, 0, 156, 132, 112}, {0, 30, 156, 43, 254}, {110, 100, 156, 44, 308}};
-constexpr int destinationX = 126;
 
 bool firstFrame = true;
 bool keyInStrips = false;

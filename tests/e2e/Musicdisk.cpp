@@ -27,14 +27,15 @@ void MusicdiskTest::TearDown() {
     if (!audioPath.empty()) unlink(audioPath.c_str());
 }
 
-void MusicdiskTest::launch(std::map<std::string, std::string> env) {
+void MusicdiskTest::launch(std::map<std::string, std::string> env, const std::vector<std::string>& args) {
     ASSERT_TRUE(xserver && xserver->ok()) << "Xvfb did not start";
     audioPath = "/tmp/glasswing-audio-" + std::to_string(getpid()) + ".raw";
     env.emplace("DISPLAY", xserver->name());
     env.emplace("SDL_AUDIODRIVER", "disk");
     env.emplace("SDL_DISKAUDIOFILE", audioPath);
-    musicdisk = std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{GLASSWING_BINARY}, env,
-                                                            GLASSWING_BUILD_DIR);
+    std::vector<std::string> argv{GLASSWING_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    musicdisk = std::make_unique<testsupport::ChildProcess>(argv, env, GLASSWING_BUILD_DIR);
     window = xserver->findWindow("Glasswing Musicdisk");
     ASSERT_NE(window, 0u) << "no window; stderr: " << musicdisk->stderrText();
 }

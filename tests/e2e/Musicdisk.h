@@ -21,7 +21,7 @@ class MusicdiskTest : public ::testing::Test {
     void TearDown() override;
 
     // Starts the musicdisk and waits for its window; extra environment as for ChildProcess.
-    void launch(std::map<std::string, std::string> env = {});
+    void launch(std::map<std::string, std::string> env = {}, const std::vector<std::string>& args = {});
     // Sends the key to the focused window through XTest.
     void key(const char* name);
 

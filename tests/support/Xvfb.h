@@ -38,6 +38,21 @@ class XvfbServer {
     std::vector<ShapeRect> boundingShape(XWindow window);
     // The screen's pixels as 0xRRGGBB, row by row.
     std::vector<std::uint32_t> screenshot(int x, int y, int width, int height);
+    // The screen as `xwd -root` records it, 0xRRGGBB row by row over the whole screen; empty when
+    // xwd fails or records anything but true colour.
+    std::vector<std::uint32_t> xwdRoot(int& width, int& height);
+    // The window's own pixels (not what the screen shows), 0xRRGGBB row by row.
+    std::vector<std::uint32_t> windowContents(XWindow window);
+    // A plain window of one colour, mapped on top and placed exactly (no window manager moves it).
+    XWindow colouredWindow(int x, int y, int width, int height, std::uint32_t rgb);
+    // A window of one colour over the whole screen that a window manager keeps below all others
+    // (a desktop window) and a compositor paints like any other.
+    XWindow desktopWindow(std::uint32_t rgb);
+    void recolour(XWindow window, std::uint32_t rgb);
+    void destroyWindow(XWindow window);
+    // Whether some client owns the selection (a window manager owns WM_S0, a compositor
+    // _NET_WM_CM_S0), waiting up to `timeoutMs` for one to.
+    bool selectionOwned(const char* selection, int timeoutMs = 10000);
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
     void requestClose(XWindow window);
     // Runs xdotool with these arguments against this server; its exit status.
