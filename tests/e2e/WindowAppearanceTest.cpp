@@ -118,7 +118,8 @@ class WindowAppearanceTest : public MusicdiskTest {
         auto screen = skinOnScreen();
         double alpha = xserver->cardinalProperty(window, "_NET_WM_WINDOW_OPACITY") / double(0xffffffffu);
         if (own.size() != inShape.size() || screen.empty()) {
-            report = "no window contents or no xwd picture";
+            report = "no window contents or no xwd picture: " + std::to_string(own.size()) +
+                     " window pixels, " + std::to_string(screen.size()) + " on the screen";
             return -1;
         }
         int wrong = 0, outside = 0;

@@ -139,8 +139,7 @@ std::vector<std::uint32_t> XvfbServer::xwdRoot(int& width, int& height) {
         pixmapWidth,
         pixmapHeight,
         byteOrder = 7,
-        bitsPerPixel = 11,
-        bytesPerLine,
+        bytesPerLine = 12,
         visualClass,
         redMask,
         greenMask,
@@ -148,23 +147,29 @@ std::vector<std::uint32_t> XvfbServer::xwdRoot(int& width, int& height) {
         colourCount = 19,
         fields = 25
     };
-    constexpr std::uint32_t trueColor = 4, colourEntryBytes = 12;
-    if (bytes.size() < fields * 4 || field(visualClass) != trueColor || field(bitsPerPixel) != 32) return out;
+    // Direct colour is read like true colour (its colour map taken as the identity): a window of
+    // its own visual then shows up as xwd records it, not as a failure to read the picture.
+    constexpr std::uint32_t trueColor = 4, directColor = 5, colourEntryBytes = 12;
+    if (bytes.size() < fields * 4 || (field(visualClass) != trueColor && field(visualClass) != directColor))
+        return out;
     width = static_cast<int>(field(pixmapWidth));
     height = static_cast<int>(field(pixmapHeight));
     std::size_t offset = field(headerSize) + field(colourCount) * colourEntryBytes;
-    if (bytes.size() < offset + static_cast<std::size_t>(field(bytesPerLine)) * height) return out;
+    const std::size_t lineBytes = field(bytesPerLine), pixelBytes = width > 0 ? lineBytes / width : 0;
+    if ((pixelBytes != 3 && pixelBytes != 4) || bytes.size() < offset + lineBytes * height) return out;
     auto channel = [](std::uint32_t pixel, std::uint32_t mask) {
         return mask == 0 ? 0u : (pixel & mask) / (mask & -mask) & 0xff;
     };
     out.reserve(static_cast<std::size_t>(width) * height);
     for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col) {
-            const unsigned char* p = bytes.data() + offset + row * field(bytesPerLine) + col * 4;
-            std::uint32_t pixel =
-                field(byteOrder) == 0
-                    ? p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24
-                    : static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+            const unsigned char* p = bytes.data() + offset + row * lineBytes + col * pixelBytes;
+            std::uint32_t pixel = 0;
+            for (std::size_t b = 0; b < pixelBytes; ++b) {
+                std::size_t shift =
+                    field(byteOrder) == 0 ? b : pixelBytes - 1 - b; // 0: least significant first
+                pixel |= static_cast<std::uint32_t>(p[b]) << (8 * shift);
+            }
             out.push_back(channel(pixel, field(redMask)) << 16 | channel(pixel, field(greenMask)) << 8 |
                           channel(pixel, field(blueMask)));
         }

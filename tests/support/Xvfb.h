@@ -39,7 +39,7 @@ class XvfbServer {
     // The screen's pixels as 0xRRGGBB, row by row.
     std::vector<std::uint32_t> screenshot(int x, int y, int width, int height);
     // The screen as `xwd -root` records it, 0xRRGGBB row by row over the whole screen; empty when
-    // xwd fails or records anything but true colour.
+    // xwd fails or records anything but 32-bit true or direct colour.
     std::vector<std::uint32_t> xwdRoot(int& width, int& height);
     // The window's own pixels (not what the screen shows), 0xRRGGBB row by row.
     std::vector<std::uint32_t> windowContents(XWindow window);
