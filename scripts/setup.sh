@@ -9,7 +9,7 @@ packages=(
   libvorbis-dev libogg-dev libgif-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxtst-dev
-  xvfb xdotool x11-apps x11-utils openbox
+  xvfb xdotool x11-apps x11-utils openbox picom
 )
 
 missing=()
