@@ -6,6 +6,7 @@
 #include <SDL_shape.h>
 #include <SDL_syswm.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +14,8 @@ namespace platform {
 namespace {
 
 Uint32 quitEventType = 0;
+// Whether the visual asked of SDL for windows carries alpha (XWayland).
+bool alphaVisual = false;
 
 int virtualKey(SDL_Keycode key) {
     switch (key) {
@@ -72,7 +75,7 @@ bool Window::startVideo(std::string& reason) {
     // loses its shape and its place on the screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    std::string visual = x11::defaultVisualId();
+    std::string visual = x11::windowVisualId(alphaVisual);
     if (!visual.empty()) SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual.c_str());
     const char* display = std::getenv("DISPLAY");
     if ((display == nullptr || *display == 0) && std::getenv("WAYLAND_DISPLAY") == nullptr) {
@@ -111,7 +114,11 @@ bool Window::create(const char* title, int x, int y, int width, int height, std:
         reason = std::string("cannot create the window: ") + SDL_GetError();
         return false;
     }
+    placeX = x;
+    placeY = y;
     x11::useDefaultColormap(window);
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    perPixelAlpha = alphaVisual && screen != nullptr && screen->format->Amask == 0xff000000u;
     resizeSurface(width, height);
     return true;
 }
@@ -128,8 +135,11 @@ void Window::destroy() {
 }
 
 void Window::show() {
-    SDL_ShowWindow(window);
+    // Shaped (and so placed) before it is mapped: a compositor that places a window where it is
+    // first mapped (Weston's XWayland) would otherwise keep it off the screen.
     paintBackground();
+    SDL_ShowWindow(window);
+    updateAll();
 }
 
 void Window::paintBackground() {
@@ -137,10 +147,8 @@ void Window::paintBackground() {
     if (shaped) {
         // A shaped window is kept off the screen until it has a shape, and a new size needs a new
         // one: give it the whole rectangle (the surface is all white, a black key cuts nothing).
-        int x = 0, y = 0;
-        position(x, y);
         applyShape(keyed ? key : 0x000000);
-        SDL_SetWindowPosition(window, x, y);
+        SDL_SetWindowPosition(window, placeX, placeY);
     }
     updateAll();
 }
@@ -150,6 +158,8 @@ void Window::focus() {
 }
 
 void Window::setBounds(int x, int y, int width, int height) {
+    placeX = x;
+    placeY = y;
     SDL_SetWindowSize(window, width * pixelScale, height * pixelScale);
     resizeSurface(width, height);
     SDL_SetWindowPosition(window, x, y);
@@ -212,11 +222,22 @@ bool Window::present(const Rect& rect, SDL_Rect* screenRect) {
             pixels.data() + static_cast<std::ptrdiff_t>(top + row) * surfaceWidth + left;
         auto* to = static_cast<std::uint32_t*>(screen->pixels) +
                    static_cast<std::ptrdiff_t>((top + row) * s) * screenPitch + left * s;
-        for (int column = 0; column < columns; ++column) std::fill_n(to + column * s, s, from[column]);
+        for (int column = 0; column < columns; ++column)
+            std::fill_n(to + column * s, s, screenPixel(from[column]));
         for (int copy = 1; copy < s; ++copy) std::copy_n(to, columns * s, to + copy * screenPitch);
     }
     *screenRect = SDL_Rect{left * s, top * s, std::max(columns, 0) * s, std::max(rows, 0) * s};
     return true;
+}
+
+std::uint32_t Window::screenPixel(std::uint32_t xrgb) const {
+    if (!perPixelAlpha) return xrgb;
+    if (keyed && (xrgb & 0xffffffu) == key) return 0; // fully transparent
+    // Premultiplied, as the compositor blends.
+    const std::uint32_t alpha = alphaLevel;
+    std::uint32_t out = alpha << 24;
+    for (int shift : {0, 8, 16}) out |= ((xrgb >> shift & 0xffu) * alpha + 127) / 255 << shift;
+    return out;
 }
 
 bool Window::presentAll() {
@@ -249,16 +270,32 @@ void Window::refreshShape() {
 
 bool Window::applyShape(std::uint32_t keyRgb) {
     if (!shaped || !presentAll()) return false;
-    SDL_Surface* s = SDL_GetWindowSurface(window);
+    // The shape is cut from the window's own pixels magnified, not from the screen's copy, which
+    // may carry alpha.
+    const int s = pixelScale, width = surfaceWidth * s, height = surfaceHeight * s;
+    std::vector<std::uint32_t> magnified(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            magnified[static_cast<std::size_t>(y) * width + x] =
+                pixels[static_cast<std::size_t>(y / s) * surfaceWidth + x / s];
+    SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormatFrom(magnified.data(), width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_RGB888);
+    if (shape == nullptr) return false;
     SDL_WindowShapeMode mode;
     mode.mode = ShapeModeColorKey;
     mode.parameters.colorKey = SDL_Color{static_cast<Uint8>(keyRgb >> 16), static_cast<Uint8>(keyRgb >> 8),
                                          static_cast<Uint8>(keyRgb), 255};
-    return SDL_SetWindowShape(window, s, &mode) == 0;
+    bool done = SDL_SetWindowShape(window, shape, &mode) == 0;
+    SDL_FreeSurface(shape);
+    return done;
 }
 
 bool Window::setOpacity(float opacity) {
-    return SDL_SetWindowOpacity(window, opacity) == 0;
+    if (!perPixelAlpha) return SDL_SetWindowOpacity(window, opacity) == 0;
+    // The pixels carry the opacity themselves; the property as well would apply it twice.
+    alphaLevel = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+    updateAll();
+    return true;
 }
 
 void Window::setIcon(const std::uint32_t* xrgb, int width, int height) {

@@ -4,7 +4,9 @@
 // SDL2 does the work. The window is created as a shaped window, so that the pixels of one colour
 // key can later be cut out of it (invisible and click-through); until then its shape is the whole
 // rectangle. It uses the screen's default visual and colourmap (see X11Screen.h), so that its
-// shape and a compositor's blend show on the screen as on any other window.
+// shape and a compositor's blend show on the screen as on any other window; under XWayland,
+// whose compositor ignores the shape, a visual with alpha instead, whose pixels carry the key's
+// transparency and the opacity themselves.
 // Callers draw into a surface of window pixels, 32-bit XRGB, row 0 at the top, and then say which
 // rectangles changed. On the screen each window pixel is a block of scale x scale pixels (nearest
 // neighbour, so the art stays crisp); sizes given to create and setBounds are in window pixels,
@@ -94,11 +96,17 @@ class Window {
     // Copies the surface's rectangle, magnified, onto SDL's window surface; false without one.
     bool present(const Rect& rect, SDL_Rect* screenRect);
     bool presentAll();
+    // A window pixel as the screen's surface stores it: as it is, or with alpha where the pixels
+    // carry the window's opacity and the key colour is fully transparent.
+    std::uint32_t screenPixel(std::uint32_t xrgb) const;
 
     bool applyShape(std::uint32_t keyRgb);
 
     SDL_Window* window = nullptr;
     int pixelScale = 1;
+    int placeX = 0, placeY = 0; // where the window was last asked to be
+    bool perPixelAlpha = false;
+    std::uint32_t alphaLevel = 255;
     std::vector<std::uint32_t> pixels;
     int surfaceWidth = 0, surfaceHeight = 0;
     bool shaped = false;

@@ -4,9 +4,12 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform::x11 {
 namespace {
@@ -44,16 +47,38 @@ int physicalDpi(Display* display) {
     return static_cast<int>(std::lround(DisplayWidth(display, screen) * millimetresPerInch / millimetres));
 }
 
+// XWayland names its outputs XWAYLAND0, XWAYLAND1, ...
+bool isXWayland(Display* display) {
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    if (resources == nullptr) return false;
+    bool found = false;
+    for (int i = 0; i < resources->noutput && !found; ++i) {
+        XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+        if (output == nullptr) continue;
+        found = std::strncmp(output->name, "XWAYLAND", 8) == 0;
+        XRRFreeOutputInfo(output);
+    }
+    XRRFreeScreenResources(resources);
+    return found;
+}
+
 } // namespace
 
-std::string defaultVisualId() {
+std::string windowVisualId(bool& perPixelAlpha) {
+    perPixelAlpha = false;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return {};
-    char id[32];
-    std::snprintf(id, sizeof id, "0x%lx",
-                  XVisualIDFromVisual(DefaultVisual(display, DefaultScreen(display))));
+    const int screen = DefaultScreen(display);
+    VisualID id = XVisualIDFromVisual(DefaultVisual(display, screen));
+    XVisualInfo alphaVisual;
+    if (isXWayland(display) && XMatchVisualInfo(display, screen, 32, TrueColor, &alphaVisual)) {
+        id = alphaVisual.visualid;
+        perPixelAlpha = true;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", id);
     XCloseDisplay(display);
-    return id;
+    return text;
 }
 
 void useDefaultColormap(SDL_Window* window) {

@@ -1,5 +1,5 @@
-// What the window needs from the X server beyond SDL: the screen's own visual and colourmap for
-// the window, and the screen's resolution in dots per inch.
+// What the window needs from the X server beyond SDL: the visual and colourmap for the window,
+// and the screen's resolution in dots per inch.
 //
 // SDL gives each window a visual of its own choosing (DirectColor where the server offers it)
 // and always a private colourmap. Such a window is a separate colour region of the screen to
@@ -17,9 +17,11 @@ struct SDL_Window;
 
 namespace platform::x11 {
 
-// The id of the screen's default visual, as SDL's window-visual hint wants it ("0x21"); empty
-// when no X display can be opened.
-std::string defaultVisualId();
+// The id of the visual the window should use, as SDL's window-visual hint wants it ("0x21"):
+// the screen's default one, except under XWayland, where the Wayland compositor shows a window
+// through its pixels' alpha and ignores the X shape: there a 32-bit visual with alpha, and
+// `perPixelAlpha` is set. Empty when no X display can be opened.
+std::string windowVisualId(bool& perPixelAlpha);
 // Gives the window the screen's default colourmap when it uses the default visual.
 void useDefaultColormap(SDL_Window* window);
 // The resolution the desktop asks for (the Xft.dpi resource), else the one the screen's

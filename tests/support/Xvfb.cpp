@@ -60,6 +60,11 @@ XvfbServer::XvfbServer(int width, int height) {
     }
 }
 
+XvfbServer::XvfbServer(const std::string& existingDisplay) : displayName(existingDisplay) {
+    XSetErrorHandler(ignoreErrors);
+    display = XOpenDisplay(displayName.c_str());
+}
+
 XvfbServer::~XvfbServer() {
     if (display != nullptr) XCloseDisplay(display);
 }
@@ -176,7 +181,7 @@ std::vector<std::uint32_t> XvfbServer::xwdRoot(int& width, int& height) {
     return out;
 }
 
-std::vector<std::uint32_t> XvfbServer::windowContents(XWindow window) {
+std::vector<std::uint32_t> XvfbServer::windowContents(XWindow window, bool withAlpha) {
     XSync(display, False);
     std::vector<std::uint32_t> out;
     XWindowAttributes attributes;
@@ -184,7 +189,8 @@ std::vector<std::uint32_t> XvfbServer::windowContents(XWindow window) {
     XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (image == nullptr) return out;
     for (int row = 0; row < attributes.height; ++row)
-        for (int col = 0; col < attributes.width; ++col) out.push_back(XGetPixel(image, col, row) & 0xffffff);
+        for (int col = 0; col < attributes.width; ++col)
+            out.push_back(XGetPixel(image, col, row) & (withAlpha ? 0xffffffffu : 0xffffffu));
     XDestroyImage(image);
     return out;
 }

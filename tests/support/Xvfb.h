@@ -24,6 +24,8 @@ struct ShapeRect {
 class XvfbServer {
   public:
     explicit XvfbServer(int width = 1024, int height = 768);
+    // A client of an X server that runs already (XWayland under a test's own compositor).
+    explicit XvfbServer(const std::string& existingDisplay);
     ~XvfbServer();
     bool ok() const { return display != nullptr; }
     const std::string& name() const { return displayName; }
@@ -41,8 +43,9 @@ class XvfbServer {
     // The screen as `xwd -root` records it, 0xRRGGBB row by row over the whole screen; empty when
     // xwd fails or records anything but 32-bit true or direct colour.
     std::vector<std::uint32_t> xwdRoot(int& width, int& height);
-    // The window's own pixels (not what the screen shows), 0xRRGGBB row by row.
-    std::vector<std::uint32_t> windowContents(XWindow window);
+    // The window's own pixels (not what the screen shows), 0xRRGGBB row by row; 0xAARRGGBB with
+    // `withAlpha` (for a window whose visual has alpha).
+    std::vector<std::uint32_t> windowContents(XWindow window, bool withAlpha = false);
     // A plain window of one colour, mapped on top and placed exactly (no window manager moves it).
     XWindow colouredWindow(int x, int y, int width, int height, std::uint32_t rgb);
     // A window of one colour over the whole screen that a window manager keeps below all others
