@@ -5,6 +5,7 @@
 // contents, its opacity property and its strip table; outside the strips everything is skin.
 #include "app/HotRects.h"
 #include "app/Strips.h"
+#include "app/WindowScale.h"
 #include "presentation/Playlist.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/OggFiles.h"
@@ -246,6 +247,35 @@ TEST_F(WindowAppearanceTest, ScaleTwoMagnifiesEveryPixelAndTheButtonsWork) {
     clickAt(nextRect.left + nextRect.right, nextRect.top + nextRect.bottom); // the centre, doubled
     std::size_t sound = next.find_first_not_of('\0') / 4 * 4;
     EXPECT_TRUE(heard(audioPath, next.substr(sound + 44100, 4096))) << "the doubled next button did nothing";
+}
+
+TEST_F(WindowAppearanceTest, TheScaleFollowsTheDesktopsDpiUnlessTheEnvironmentSaysOtherwise) {
+    struct Case {
+        std::string dpi;
+        std::map<std::string, std::string> env;
+        int magnification;
+    };
+    const std::string high = std::to_string(scaleLimits.highDpi),
+                      below = std::to_string(scaleLimits.highDpi - 1);
+    // The first case is single size: the others are measured against it.
+    const Case cases[] = {{below, {}, 1},
+                          {high, {}, scaleLimits.highDpiScale},
+                          {high, {{"GLASSWING_SCALE", "1"}}, 1},
+                          {below, {{"GLASSWING_SCALE", "3"}}, 3}};
+    int single = 0;
+    for (const Case& c : cases) {
+        xserver->setResources("Xft.dpi:\t" + c.dpi + "\n");
+        launch(c.env);
+        int x = 0, y = 0, w = 0, h = 0;
+        eventually([&] { // placed and sized once, after its first size of 468 x 152
+            xserver->geometry(window, x, y, w, h);
+            return w == h;
+        });
+        musicdisk.reset();
+        if (single == 0) single = w;
+        EXPECT_EQ(w, single * c.magnification) << "Xft.dpi " << c.dpi;
+    }
+    xserver->setResources("");
 }
 
 TEST_F(WindowAppearanceTest, WithoutAnOpenGlContextTheMusicdiskRunsOnWithoutItsScene) {

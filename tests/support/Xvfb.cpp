@@ -232,6 +232,17 @@ void XvfbServer::destroyWindow(XWindow window) {
     XSync(display, False);
 }
 
+void XvfbServer::setResources(const std::string& resources) {
+    Atom property = XInternAtom(display, "RESOURCE_MANAGER", False);
+    if (resources.empty())
+        XDeleteProperty(display, DefaultRootWindow(display), property);
+    else
+        XChangeProperty(display, DefaultRootWindow(display), property, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()),
+                        static_cast<int>(resources.size()));
+    XSync(display, False);
+}
+
 bool XvfbServer::selectionOwned(const char* selection, int timeoutMs) {
     Atom atom = XInternAtom(display, selection, False);
     for (int waited = 0; waited <= timeoutMs; waited += 25) {

@@ -53,6 +53,8 @@ class XvfbServer {
     XWindow desktopWindow(std::uint32_t rgb);
     void recolour(XWindow window, std::uint32_t rgb);
     void destroyWindow(XWindow window);
+    // Sets the screen's resource database (what xrdb loads: "Xft.dpi:\t192\n"); empty removes it.
+    void setResources(const std::string& resources);
     // Whether some client owns the selection (a window manager owns WM_S0, a compositor
     // _NET_WM_CM_S0), waiting up to `timeoutMs` for one to.
     bool selectionOwned(const char* selection, int timeoutMs = 10000);
