@@ -12,12 +12,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "glasswing: unknown argument '%s'\nusage: glasswing [--scale N]\n", argv[i]);
             return 2;
         }
-        if (i + 1 >= argc || !parseScale(argv[i + 1], appWindow.requestedScale)) {
+        if (i + 1 >= argc || !parseScale(argv[i + 1], app::appWindow.requestedScale)) {
             std::fprintf(stderr, "glasswing: --scale wants a whole number from %d to %d\n",
                          scaleLimits.smallest, scaleLimits.largest);
             return 2;
         }
         ++i;
     }
-    return glasswingMain();
+    return app::glasswingMain();
 }

@@ -1,12 +1,15 @@
 #include "render/GlRenderer.h"
 
 #include "platform/GlCanvas.h"
+#include "platform/Report.h"
 #include "render/TextureImage.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <cstdarg>
 #include <cstdio>
+
+namespace render {
 
 Camera::Camera() {
     eye.w = centre.w = up.w = 1;
@@ -30,8 +33,7 @@ void GlRenderer::createContext() {
     *target.glContext = dc != nullptr ? dc->createContext() : nullptr;
     if (dc != nullptr) dc->makeCurrent(*target.glContext);
     if (!platform::GlCanvas::hasCurrentContext())
-        std::fprintf(stderr,
-                     "Glasswing: no OpenGL context; the music and the skin go on, the strips stay empty\n");
+        platform::report("RENDER", "no OpenGL context; the music and the skin go on, the strips stay empty");
     reshape(*target.width, *target.height);
 }
 
@@ -185,3 +187,5 @@ void setupLight() {
     glLightfv(GL_LIGHT1, GL_POSITION, position);
     glLightfv(GL_LIGHT1, GL_SPECULAR, ambient);
 }
+
+} // namespace render

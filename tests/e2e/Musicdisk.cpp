@@ -2,10 +2,6 @@
 
 #include "tests/support/OggFiles.h"
 
-#include "tests/support/OggFiles.h"
-#include <fstream>
-#include <thread>
-
 #include <fstream>
 #include <thread>
 #include <unistd.h>

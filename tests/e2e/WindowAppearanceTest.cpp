@@ -3,10 +3,9 @@
 // covered or dragged half off the screen, magnified, and without an OpenGL context.
 // The expected pixels come from the running program itself: its bounding shape, its own window
 // contents, its opacity property and its strip table; outside the strips everything is skin.
-#include "app/HotRects.h"
-#include "app/Strips.h"
 #include "app/WindowScale.h"
-#include "presentation/Playlist.h"
+#include "tables/Tracks.h"
+#include "tables/Window.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/OggFiles.h"
 
@@ -27,9 +26,8 @@ namespace {
 constexpr std::uint32_t red = 0xff0000, blue = 0x0000ff, green = 0x00ff00;
 
 bool inStrip(int x, int y) {
-    for (const Strip& s : strips)
-        if (x >= destinationX && x < destinationX + s.width && y >= s.destinationY &&
-            y < s.destinationY + s.height)
+    for (const tables::Strip& s : tables::strips)
+        if (x >= s.windowX && x < s.windowX + s.width && y >= s.windowY && y < s.windowY + s.height)
             return true;
     return false;
 }
@@ -53,7 +51,7 @@ std::uint32_t blend(std::uint32_t front, std::uint32_t back, double alpha) {
 
 // A built-in track decoded, by its place in the playlist.
 std::string playlistTrack(int row) {
-    return testsupport::decodeAll(std::string(GLASSWING_BUILD_DIR) + "/" + playlistRows[row].file);
+    return testsupport::decodeAll(std::string(GLASSWING_BUILD_DIR) + "/" + tables::trackRows[row].file);
 }
 
 bool eventually(const std::function<bool()>& condition, std::chrono::seconds deadline = 10s) {
@@ -240,11 +238,11 @@ TEST_F(WindowAppearanceTest, ScaleTwoMagnifiesEveryPixelAndTheButtonsWork) {
     })) << wrong
         << " pixels are not 2 x 2 blocks of the single-size window";
 
-    setupHotRects();
     std::string first = playlistTrack(0), next = playlistTrack(1);
     ASSERT_GT(first.size(), 44100u + 4096u);
     ASSERT_TRUE(heard(audioPath, first.substr(44100, 4096)));
-    clickAt(nextRect.left + nextRect.right, nextRect.top + nextRect.bottom); // the centre, doubled
+    const tables::ButtonRect& button = tables::nextButton;
+    clickAt(button.left + button.right, button.top + button.bottom); // the centre, doubled
     std::size_t sound = next.find_first_not_of('\0') / 4 * 4;
     EXPECT_TRUE(heard(audioPath, next.substr(sound + 44100, 4096))) << "the doubled next button did nothing";
 }

@@ -2,7 +2,7 @@
 // ignores X shapes and opacity properties and shows a window through its pixels' alpha. Screens
 // are taken with weston-screenshooter (Weston runs with --debug to allow it).
 // Skipped where weston or Xwayland is not installed.
-#include "app/Strips.h"
+#include "tables/Window.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/Xvfb.h"
@@ -31,9 +31,8 @@ bool eventually(const std::function<bool()>& condition, std::chrono::seconds dea
 }
 
 bool inStrip(int x, int y) {
-    for (const Strip& s : strips)
-        if (x >= destinationX && x < destinationX + s.width && y >= s.destinationY &&
-            y < s.destinationY + s.height)
+    for (const tables::Strip& s : tables::strips)
+        if (x >= s.windowX && x < s.windowX + s.width && y >= s.windowY && y < s.windowY + s.height)
             return true;
     return false;
 }
@@ -81,7 +80,7 @@ class Weston {
             return out;
         for (const auto& entry : std::filesystem::directory_iterator(runtimeDir))
             if (entry.path().extension() == ".png") {
-                out = testsupport::loadPng(entry.path(), width, height);
+                testsupport::loadPng(entry.path(), out, width, height);
                 std::filesystem::remove(entry.path());
             }
         return out;
