@@ -92,10 +92,8 @@ TEST_F(SkinWindowTest, StarsActOnceAndBordersDoNothing) {
     ASSERT_TRUE(heard(audioPath, first.substr(44100, 4096)));
 
     clickAt(78, 277); // the pause rectangle's left border: on the star, but not inside
-    std::this_thread::sleep_for(500ms);
-    EXPECT_FALSE(pauseLabelShows());
-    clickAt(91, 277); // pause
-    EXPECT_TRUE(waitFor(true)) << "no pause label after a click on the pause star";
+    clickAt(91, 277); // pause (had the border paused, this would resume)
+    EXPECT_TRUE(waitFor(true)) << "no pause label after a click on the pause star, or its border acted";
     clickAt(72, 112); // play resumes
     EXPECT_TRUE(waitFor(false)) << "the pause label stays after a click on the play star";
 
@@ -136,11 +134,11 @@ TEST_P(DragTest, PressAndDragMovesTheWindowByThePointersWay) {
         windowManager = std::make_unique<testsupport::ChildProcess>(
             std::vector<std::string>{"openbox"},
             std::map<std::string, std::string>{{"DISPLAY", xserver->name()}});
-        std::this_thread::sleep_for(1s);
-        ASSERT_TRUE(windowManager->running()) << windowManager->stderrText();
+        ASSERT_TRUE(eventually([&] { return xserver->windowManagerRunning(); }))
+            << "openbox did not start: " << windowManager->stderrText();
     }
     launch();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(waitForFrames());
     int x0 = 0, y0 = 0;
     windowPlace(x0, y0);
     pointTo(330, 200);

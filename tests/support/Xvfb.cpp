@@ -48,7 +48,8 @@ XvfbServer::XvfbServer(int width, int height) {
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     for (int n = 50 + getpid() % 200; n < 400 && display == nullptr; n += 7) {
         if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-        displayName = ":" + std::to_string(n);
+        displayName = ":";
+        displayName += std::to_string(n);
         server =
             std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", displayName, "-screen", "0",
                                                                     screen, "-nolisten", "tcp", "-noreset"},
@@ -86,6 +87,19 @@ bool XvfbServer::geometry(XWindow window, int& x, int& y, int& width, int& heigh
     width = attributes.width;
     height = attributes.height;
     return true;
+}
+
+bool XvfbServer::windowManagerRunning() {
+    Atom atom = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1, False, XA_WINDOW, &type,
+                                    &format, &count, &after, &data) == Success &&
+                 data != nullptr && count == 1;
+    if (data != nullptr) XFree(data);
+    return found;
 }
 
 long XvfbServer::cardinalProperty(XWindow window, const char* property) {

@@ -2,6 +2,7 @@
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
 #include "presentation/Playlist.h"
+#include "tables/Window.h"
 #include "tests/support/PlaylistTracks.h"
 
 #include <gtest/gtest.h>
@@ -25,29 +26,42 @@ class InputTest : public ::testing::Test {
 };
 
 TEST_F(InputTest, HotRectangleBordersDoNotCount) {
-    struct Case {
-        int x, y;
-        float position; // where the list is afterwards, from 2
+    struct Button {
+        const char* name;
+        tables::ButtonRect rect;
+        float position; // where the list is after a press inside, from 2
         bool paused;
+        int opens; // tracks opened by a press inside
     };
     // play: a restart (nothing moves); next and previous: a quarter step; pause: the label.
-    for (Case c : {Case{59, 112, 2, false}, Case{85, 112, 2, false}, Case{72, 100, 2, false},
-                   Case{72, 125, 2, false}, Case{76, 170, 2, false}, Case{89, 158, 2, false},
-                   Case{77, 170, 2.25f, false}, Case{101, 170, 2.25f, false}, Case{41, 224, 1.75f, false},
-                   Case{64, 235, 1.75f, false}, Case{79, 266, 2, true}, Case{103, 288, 2, true},
-                   Case{104, 277, 2, false}, Case{10, 10, 2, false}}) {
-        SCOPED_TRACE("press at " + std::to_string(c.x) + ", " + std::to_string(c.y));
-        listPosition = 2, paused = false;
-        hitTestAt(c.x, c.y);
-        EXPECT_EQ(listPosition, c.position);
-        EXPECT_EQ(paused, c.paused);
+    for (Button b : {Button{"play", tables::playButton, 2, false, 1},
+                     Button{"next", tables::nextButton, 2.25f, false, 0},
+                     Button{"previous", tables::previousButton, 1.75f, false, 0},
+                     Button{"pause", tables::pauseButton, 2, true, 0}}) {
+        const tables::ButtonRect& r = b.rect;
+        const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+        struct Press {
+            int x, y;
+            bool inside;
+        };
+        for (Press p : {Press{r.left, midY, false}, Press{r.right, midY, false}, Press{midX, r.top, false},
+                        Press{midX, r.bottom, false}, Press{r.left + 1, r.top + 1, true},
+                        Press{r.right - 1, r.bottom - 1, true}}) {
+            SCOPED_TRACE(std::string(b.name) + " pressed at " + std::to_string(p.x) + ", " +
+                         std::to_string(p.y));
+            listPosition = 2, paused = false;
+            const int opensBefore = tracks.opens();
+            hitTestAt(p.x, p.y);
+            EXPECT_EQ(listPosition, p.inside ? b.position : 2);
+            EXPECT_EQ(paused, p.inside && b.paused);
+            EXPECT_EQ(tracks.opens() - opensBefore, p.inside ? b.opens : 0);
+            if (p.inside && b.opens > 0) {
+                EXPECT_EQ(tracks.lastOpenedRow(), 2);
+            }
+        }
     }
-    int opensBefore = tracks.opens();
-    hitTestAt(60, 101); // play's first active pixel: a restart of row 2
-    EXPECT_EQ(tracks.opens(), opensBefore + 1);
-    EXPECT_EQ(tracks.lastOpenedRow(), 2);
-    hitTestAt(84, 124); // and its last
-    EXPECT_EQ(tracks.opens(), opensBefore + 2);
+    hitTestAt(10, 10); // on no button
+    EXPECT_EQ(listPosition, 2);
 }
 
 TEST_F(InputTest, WheelStepsByItsDistanceRule) {
