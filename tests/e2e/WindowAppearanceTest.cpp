@@ -54,14 +54,6 @@ std::string playlistTrack(int row) {
     return testsupport::decodeAll(std::string(GLASSWING_BUILD_DIR) + "/" + tables::trackRows[row].file);
 }
 
-bool eventually(const std::function<bool()>& condition, std::chrono::seconds deadline = 10s) {
-    for (auto end = std::chrono::steady_clock::now() + deadline; std::chrono::steady_clock::now() < end;) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return condition();
-}
-
 enum class Desktop { Bare, Openbox, Compositor };
 
 class WindowAppearanceTest : public MusicdiskTest {
