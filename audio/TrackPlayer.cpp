@@ -1,7 +1,5 @@
 #include "audio/TrackPlayer.h"
 
-#include "platform/Report.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,18 +17,47 @@ namespace {
 long openedRate = 0;
 int openedChannels = 0;
 int currentLink = 0;
-// Blocks in a row that decoded to nothing. Touched by the refill thread only while it runs, and
-// reset by openTrack before the driver starts it.
+// Blocks in a row that decoded to nothing, and after the end of the stream the fill calls still
+// to come until the buffer holding the end is handed back played. Touched by the refill thread
+// only while it runs, and reset by openTrack before the driver starts it.
 int emptyBlocks = 0;
+int fillsUntilPlayed = 0;
+int ringBuffers = 0; // the driver's bufferCount, for the fill function
 
 // Eight empty blocks are about 370 ms of silence at 44.1 kHz: far beyond any real gap.
 constexpr int maxEmptyBlocks = 8;
 // A gap (OV_HOLE) uses up at least one page of the file; 64 in one block means a broken stream.
 constexpr int maxHolesPerBlock = 64;
 
+// The buffer being filled holds the end. Every later fill call refills the ring's next buffer,
+// once the device has played it: the call for this same buffer, a whole ring later, means the
+// device has played the last decoded sample.
 void endOfTrack() {
-    trackFinished = true;
     outputMuted = true;
+    fillsUntilPlayed = ringBuffers;
+}
+
+void countPlayedBuffer() {
+    if (fillsUntilPlayed > 0 && --fillsUntilPlayed == 0) trackFinished = true;
+}
+
+const char* openError(int code) {
+    switch (code) {
+    case OV_EREAD:
+        return "the file cannot be read";
+    case OV_ENOTVORBIS:
+        return "not an Ogg Vorbis stream";
+    case OV_EVERSION:
+        return "unsupported Vorbis version";
+    case OV_EBADHEADER:
+        return "damaged Vorbis headers";
+    default:
+        return "the decoder cannot open it";
+    }
+}
+
+std::string channelError(int channels) {
+    return std::to_string(channels) + " channels; only mono and stereo tracks play";
 }
 
 bool linkMatches(int link) {
@@ -57,21 +84,21 @@ void TrackPlayer::openTrack(const char* path) {
     ov_clear(&decoder);
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
-        platform::report("AUDIO", "cannot open %s: %s", path, std::strerror(errno));
+        openFailure = std::strerror(errno);
         return;
     }
-    if (ov_open(file, &decoder, nullptr, 0) != 0) {
-        platform::report("AUDIO", "%s is not an Ogg Vorbis track", path);
+    if (int code = ov_open(file, &decoder, nullptr, 0); code != 0) {
         std::fclose(file);
+        openFailure = openError(code);
         return;
     }
     vorbis_info* info = ov_info(&decoder, -1);
     if (info == nullptr || info->channels < 1 || info->channels > 2) {
-        platform::report("AUDIO", "%s has %d channels; only mono and stereo tracks play", path,
-                         info ? info->channels : 0);
+        openFailure = channelError(info ? info->channels : 0);
         ov_clear(&decoder);
         return;
     }
+    openFailure.clear();
     driver.setDefaults();
     driver.sampleRate = static_cast<int>(info->rate);
     if (info->channels == 1) driver.formatFlags = 0;
@@ -79,6 +106,8 @@ void TrackPlayer::openTrack(const char* path) {
     openedChannels = info->channels;
     currentLink = 0;
     emptyBlocks = 0;
+    fillsUntilPlayed = 0;
+    ringBuffers = driver.bufferCount;
     outputMuted = false;
     trackFinished = false;
     driver.open(window, PcmFillCallback);
@@ -89,12 +118,28 @@ void TrackPlayer::stopTrack() {
 }
 
 void TrackPlayer::toggleMute() {
-    outputMuted = !outputMuted;
+    if (!outputMuted) {
+        driver.pause();
+        outputMuted = true;
+    } else {
+        outputMuted = false;
+        driver.resume();
+    }
+}
+
+bool TrackPlayer::canOpen(const char* path) {
+    OggVorbis_File probe;
+    if (ov_fopen(path, &probe) != 0) return false;
+    vorbis_info* info = ov_info(&probe, -1);
+    bool playable = info != nullptr && info->channels >= 1 && info->channels <= 2;
+    ov_clear(&probe);
+    return playable;
 }
 
 char* PcmFillCallback(int* count, char* destination) {
     const int length = *count * 2;
     if (length <= 0) return destination;
+    countPlayedBuffer();
     std::memset(destination, 0, static_cast<size_t>(length));
     if (outputMuted) return destination;
 

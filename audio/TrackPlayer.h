@@ -1,11 +1,15 @@
 // The track player: turns one Ogg Vorbis file at a time into sound.
 //
 // It owns the wave-out driver, opens the selected track's file, and decodes it with libvorbisfile
-// on the driver's refill thread through its fill function PcmFillCallback. Pausing is muting: the
-// fill function then delivers silence without decoding, while the device keeps playing. At the
-// end of the stream it raises `trackFinished` (and mutes), once.
+// on the driver's refill thread through its fill function PcmFillCallback. Pausing mutes the fill
+// function (it then delivers silence without decoding) and pauses the device, which fades out
+// and holds the buffers already queued until the resume. At the end of the stream the fill
+// function mutes; `trackFinished` rises once the device has played the buffer that holds the last
+// decoded sample, that is when that buffer comes back to be refilled, a whole ring later.
+// A file that cannot be played leaves the driver stopped and says why in `openFailure`; telling
+// the user is the caller's business.
 // Mono tracks play at their own speed through a one-channel device; tracks of more than two
-// channels are refused with a line on stderr. A chained stream whose later link changes the rate
+// channels are refused. A chained stream whose later link changes the rate
 // or the channel count ends at that link. A damaged stream never stalls the musicdisk: gaps are
 // skipped, any other decoder error ends the track, and so do eight blocks in a row that decode
 // to nothing.
@@ -18,6 +22,7 @@
 #include "audio/WaveOutDriver.h"
 
 #include <atomic>
+#include <string>
 #include <vorbis/vorbisfile.h>
 
 namespace audio {
@@ -30,9 +35,14 @@ class TrackPlayer {
     void openTrack(const char* path);
     void stopTrack();
     void toggleMute();
+    // Whether the file at `path` opens as a track that can be played.
+    static bool canOpen(const char* path);
 
     platform::Window* window = nullptr;
     WaveOutDriver driver;
+    // Why the last openTrack played nothing ("No such file or directory", ...); empty after a
+    // track opened.
+    std::string openFailure;
 };
 
 char* PcmFillCallback(int* count, char* destination);

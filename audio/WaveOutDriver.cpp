@@ -3,6 +3,7 @@
 #include "platform/Report.h"
 
 #include <chrono>
+#include <cstdio>
 #include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
@@ -16,10 +17,6 @@ constexpr std::uint32_t valueMask = 0x7fffff; // positions wrap at 2^23
 // reset does not hand its buffers back must not hold the program.
 constexpr auto returnPollPeriod = std::chrono::milliseconds(20);
 constexpr int maxReturnPolls = 100;
-
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // Above-normal priority where the system allows it; a refusal (no privilege) changes nothing.
 void raisePriority() {
@@ -72,6 +69,27 @@ void WaveOutDriver::reportError(const char* text) {
     platform::reportInBox("WaveOut driver", "AUDIO", "%s", text);
 }
 
+bool WaveOutDriver::pause() {
+    if (!started) return true;
+    outputPaused = true;
+    while (filling) std::this_thread::yield(); // a buffer half filled is finished and queued first
+    if (device->pause() != 0) {
+        reportError("waveOutPause() failed");
+        return false;
+    }
+    return true;
+}
+
+bool WaveOutDriver::resume() {
+    if (!started || !outputPaused) return true;
+    outputPaused = false;
+    if (device->restart() != 0) {
+        reportError("waveOutRestart() failed");
+        return false;
+    }
+    return true;
+}
+
 bool WaveOutDriver::start() {
     if (started) return true;
     if (thread.joinable()) thread.join(); // the thread of a stop that gave up has ended already
@@ -94,7 +112,12 @@ bool WaveOutDriver::start() {
     format.avgBytesPerSec = format.blockAlign * format.samplesPerSec;
     format.extraSize = 0;
     if (output->open(deviceId, format) != 0) {
-        reportError("waveOutOpen() failed");
+        // Once as a box: a missing sound device is not news at every track change.
+        if (openFailureShown)
+            platform::report("AUDIO", "waveOutOpen() failed");
+        else
+            reportError("waveOutOpen() failed");
+        openFailureShown = true;
         return false;
     }
     device = output;
@@ -114,6 +137,7 @@ bool WaveOutDriver::start() {
         slots[i].prepared = false;
     }
     stopRequested = false;
+    outputPaused = false;
     try {
         thread = std::thread(refillThread, this);
     } catch (const std::system_error&) {
@@ -131,9 +155,16 @@ void WaveOutDriver::refillThread(WaveOutDriver* driver) {
     raisePriority();
     do {
         driver->refill();
-        sleepMs(driver->pollInterval);
+        driver->sleepUnlessStopped();
     } while (!driver->stopRequested);
+    std::lock_guard lock(driver->wakeMutex);
     driver->stopRequested = false;
+    driver->wake.notify_all();
+}
+
+void WaveOutDriver::sleepUnlessStopped() {
+    std::unique_lock lock(wakeMutex);
+    wake.wait_for(lock, std::chrono::milliseconds(pollInterval), [&] { return stopRequested.load(); });
 }
 
 void WaveOutDriver::refill() {
@@ -147,6 +178,11 @@ void WaveOutDriver::refill() {
         if ((h.flags & platform::waveHeaderDone) == 0) break;
         if (s.prepared && device->unprepare(h) != 0) reportError("waveOutUnprepareHeader() failed");
         s.prepared = false;
+        filling = true;
+        if (outputPaused) { // buffers that come back during a pause wait for the resume
+            filling = false;
+            break;
+        }
 
         int remaining = values;
         char* position = s.data;
@@ -156,6 +192,7 @@ void WaveOutDriver::refill() {
             remaining -= count;
             position = returned + 2 * count;
         }
+        filling = false;
         samplesWritten += static_cast<std::uint32_t>(values);
 
         h.flags = 0;
@@ -176,8 +213,11 @@ void WaveOutDriver::refill() {
 bool WaveOutDriver::stop() {
     if (!started) return true;
     if (thread.joinable()) {
+        std::unique_lock lock(wakeMutex);
         stopRequested = true;
-        while (stopRequested) sleepMs(pollInterval);
+        wake.notify_all();
+        wake.wait(lock, [&] { return !stopRequested; });
+        lock.unlock();
         thread.join();
     }
     if (device->reset() != 0) {

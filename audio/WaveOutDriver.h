@@ -5,12 +5,16 @@
 // again. With the defaults the ring holds 4 buffers of 8192 bytes, 2048 stereo frames each: about
 // 46 ms a buffer and 186 ms in all at 44.1 kHz, so a 20 ms wake-up refills a played buffer long
 // before the ring runs out. Nothing is allocated while running.
+// Pausing acts at the device: the device fades out and holds what is queued, and no buffer is
+// refilled until resume, so playing goes on at the exact sample where it stopped.
 // Thread rule: the owner's thread calls setDefaults, open and close (with them start and stop);
 // between start and stop the refill thread alone touches the slots, `nextBuffer` and
 // `samplesWritten`. The two meet only through the stop handshake on `stopRequested`: the stopper
-// sets it, the refill thread clears it as its last act, and only then does the stopper reset the
-// device and free the buffers.
-// Errors are shown in message boxes titled "WaveOut driver" on the thread that meets them.
+// sets it and wakes the thread from its sleep, the refill thread clears it as its last act, and
+// only then does the stopper reset the device and free the buffers. `pause` waits for a buffer
+// that is being filled, so no buffer is filled after a pause has begun.
+// Errors are shown in message boxes titled "WaveOut driver" on the thread that meets them; a
+// device that cannot be opened is shown once, and later on stderr only.
 // Limits: a buffer the device never hands back (its write failed) is taken as done, so the ring
 // goes on past it and `stop` always ends; stop waits at most about 2 s for the device's reset.
 #pragma once
@@ -19,8 +23,10 @@
 #include "platform/WaveDevice.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -46,6 +52,9 @@ class WaveOutDriver : public AudioDriver {
     int writtenPosition() override;
     int playedPosition() override;
     void idle() override {}
+    // Device-side pause and resume (waveOutPause, waveOutRestart); true on success.
+    bool pause();
+    bool resume();
 
     bool start();
     bool stop();
@@ -64,6 +73,7 @@ class WaveOutDriver : public AudioDriver {
     FillFunction fill = nullptr;
     bool started = false;
     std::atomic<bool> stopRequested{false};
+    std::atomic<bool> outputPaused{false}; // set by pause, cleared by resume and start
 
     // The device that `start` opens: the system's sound output unless a test puts in its own.
     platform::WaveDevice* output = &platform::systemWaveDevice();
@@ -73,8 +83,13 @@ class WaveOutDriver : public AudioDriver {
     static void reportError(const char* text);
     void releaseBuffers();
     void abandonBuffers();
+    void sleepUnlessStopped();
 
     std::thread thread;
+    std::mutex wakeMutex;
+    std::condition_variable wake;     // ends the refill thread's sleep at a stop request
+    std::atomic<bool> filling{false}; // the refill thread is filling a buffer
+    bool openFailureShown = false;
 };
 
 } // namespace audio

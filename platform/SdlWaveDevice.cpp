@@ -1,45 +1,143 @@
 // The system wave device over SDL audio.
 //
 // SDL pulls sound from its own thread through a callback; the callback copies from the queue of
-// written buffers and marks each one done when it has copied its last byte. The queue is the one
-// piece shared with the writer, so it sits behind a mutex; the callback holds it only while
-// copying one period (1024 frames, about 23 ms at 44.1 kHz: small enough that a buffer comes back
-// soon after it has played, large enough to keep wake-ups rare). When the queue runs dry SDL gets
-// silence. SDL converts nothing: the device opens at the buffers' own rate and channel count, so
-// SDL's disk writer records exactly what was written.
+// written buffers and marks each one done when it has copied its last byte. The queue and the
+// fade state are what the callback shares with the writer, so they sit behind a mutex; the
+// callback holds it only while copying one period. When the queue runs dry SDL gets silence.
+// SDL converts nothing: the device opens at the buffers' own rate and channel count, so what SDL
+// hands on is exactly what was written, apart from the ramps of the fades.
+// Pause, restart and reset act here, at the device side: a pause ramps the next few milliseconds
+// down and then holds the queue where it is (SDL plays silence), a restart ramps up from the very
+// next queued sample, and a reset ramps down before it drops the queue. Each ramp begins at the
+// next period SDL asks for, so a pause is heard within about one period plus the sound server's
+// own buffer. A reset takes the fade out of the queue at once; the closed stream plays it, then
+// silence until the sound server has played everything it had, and only then does the next
+// stream open; SDL winds the old one down on a thread of its own meanwhile. After the end of a
+// track the old stream has long been silent, so the next track follows at once.
+// Desktop mixers see the application "Glasswing", the stream named after the track, role "music".
+#include "platform/PcmFade.h"
 #include "platform/WaveDevice.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
 
 constexpr int errorNoDevice = 2;      // no sound device could be opened with the format
 constexpr int errorStillPlaying = 33; // close with buffers still queued
-constexpr Uint16 periodFrames = 1024;
+
+struct SdlOutputSettings {
+    // 1024 frames, about 23 ms at 44.1 kHz: a pause starts its fade within one period, and the
+    // sound server holds about one period, enough to ride out a busy machine (512 frames made
+    // PulseAudio run dry again and again with both cores loaded).
+    Uint16 periodFrames;
+    // A closing stream waits to play out (its fade and `drainPeriods`, under 100 ms) no longer
+    // than this, and a new stream for its first buffer (a refill pass, a few ms) no longer than
+    // the next: a device or a thread that stalls must not hold the sound.
+    std::chrono::milliseconds drainWait;
+    std::chrono::milliseconds firstBufferWait;
+    // A stream has played out when it has handed SDL this many periods of silence in a row: the
+    // sound server holds about one period, and mixes a new stream in over what it had rendered
+    // ahead, less than one more.
+    int drainPeriods;
+    // Round-robin priority 10 of 1 to 99: above every ordinary thread, far below the system's
+    // own; without that right, nice -10.
+    int realtimePriority;
+    int fallbackNice;
+    const char* applicationName;
+    const char* streamRole;
+};
+constexpr SdlOutputSettings sdlOutput{
+    1024, std::chrono::milliseconds(200), std::chrono::milliseconds(100), 2, 10, -10, "Glasswing", "music"};
+
+bool startAudio() {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, sdlOutput.applicationName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, sdlOutput.streamRole);
+    // SDL's audio thread asks for real-time scheduling where the system grants it, so that a
+    // busy machine does not make the sound server run dry and drop samples.
+    SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
+    // SDL hands the role hint to PipeWire only; for PulseAudio, libpulse itself adds the
+    // properties named in PULSE_PROP_* to every stream of the process. A user's own setting wins.
+    SDL_setenv("PULSE_PROP_media.role", sdlOutput.streamRole, 0);
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+// SDL's own request for a real-time audio thread goes through a desktop service that may be
+// missing; where the system lets the process raise its threads itself, the callback does so on
+// its first call. Refusals change nothing.
+void raiseAudioThread() {
+    sched_param param{};
+    param.sched_priority = sdlOutput.realtimePriority;
+    if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) != 0)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), sdlOutput.fallbackNice);
+}
+
+enum class Gain { Full, FadingOut, Silent, FadingIn };
+
+class SdlWaveDevice;
+
+// One opening of the SDL device. A stream that has been closed may still be asked for sound
+// while SDL winds it down; it then plays what was left of its fade, then silence.
+struct Stream {
+    SdlWaveDevice* owner = nullptr;
+    SDL_AudioDeviceID id = 0;
+    std::vector<std::int16_t> tail; // the faded end a reset left, played before SDL closes
+    std::size_t tailPlayed = 0;     // samples of `tail` already played
+    bool written = false;           // a buffer has come since the open
+    int quietPeriods = 0;           // periods in a row that were all silence
+    bool raised = false;            // the callback's thread has asked for its priority
+};
 
 class SdlWaveDevice final : public WaveDevice {
   public:
     int open(unsigned, const WaveFormat& format) override {
-        if (device != 0) return errorNoDevice;
-        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return errorNoDevice;
+        if (current) return errorNoDevice;
+        if (!startAudio()) return errorNoDevice;
+        {
+            // The previous stream's sound must have played out before the next one is mixed in.
+            std::unique_lock lock(queueMutex);
+            changed.wait_for(lock, sdlOutput.drainWait, [&] { return closing == nullptr; });
+        }
+        auto stream = std::make_unique<Stream>();
+        stream->owner = this;
         SDL_AudioSpec want{};
         want.freq = static_cast<int>(format.samplesPerSec);
         want.format = AUDIO_S16LSB;
         want.channels = static_cast<Uint8>(format.channels);
-        want.samples = periodFrames;
+        want.samples = sdlOutput.periodFrames;
         want.callback = pull;
-        want.userdata = this;
+        want.userdata = stream.get();
+        {
+            std::lock_guard lock(queueMutex);
+            frameBytes = format.blockAlign == 0 ? 2 : format.blockAlign;
+            rampFrames = fadeFrames(format.samplesPerSec);
+            gain = Gain::Full;
+            framesPlayed = 0;
+            current = stream.get();
+        }
         SDL_AudioSpec have{};
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (device == 0) return errorNoDevice;
-        frameBytes = format.blockAlign == 0 ? 1 : format.blockAlign;
-        framesPlayed = 0;
-        SDL_PauseAudioDevice(device, 0);
+        stream->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (stream->id == 0) {
+            std::lock_guard lock(queueMutex);
+            current = nullptr;
+            return errorNoDevice;
+        }
+        SDL_PauseAudioDevice(stream->id, 0);
+        open_ = std::move(stream);
         return 0;
     }
 
@@ -50,25 +148,70 @@ class SdlWaveDevice final : public WaveDevice {
         std::lock_guard lock(queueMutex);
         header.flags.fetch_and(~waveHeaderDone);
         queue.push_back(&header);
+        if (current) current->written = true;
+        changed.notify_all();
         return 0;
     }
 
+    int pause() override {
+        std::lock_guard lock(queueMutex);
+        fadeOut();
+        return 0;
+    }
+
+    int restart() override {
+        std::lock_guard lock(queueMutex);
+        fadeIn();
+        return 0;
+    }
+
+    // The fade is taken out of the queued buffers at once into the stream's tail, so that the
+    // buffers go back to their owner now and the stream plays the fade on its own.
     int reset() override {
         std::lock_guard lock(queueMutex);
+        fadeOut();
+        if (current && gain == Gain::FadingOut) {
+            const int channels = frameBytes / 2;
+            const int frames = rampFrames - ramp;
+            std::vector<std::int16_t>& tail = current->tail;
+            tail.assign(static_cast<std::size_t>(frames * channels), 0);
+            current->tailPlayed = 0;
+            take(reinterpret_cast<Uint8*>(tail.data()), frames * frameBytes);
+        }
         for (WaveHeader* header : queue) header->flags.fetch_or(waveHeaderDone);
         queue.clear();
         offset = 0;
         framesPlayed = 0;
+        gain = Gain::Full;
         return 0;
     }
 
+    // SDL lets a device go only after a wait of two periods; that wait runs on a thread of its
+    // own, after the stream has played its fade, so that the next track need not wait for it.
     int close() override {
+        std::unique_ptr<Stream> leaving;
         {
             std::lock_guard lock(queueMutex);
             if (!queue.empty()) return errorStillPlaying;
+            current = nullptr;
+            leaving = std::move(open_);
         }
-        if (device != 0) SDL_CloseAudioDevice(device);
-        device = 0;
+        if (!leaving) return 0;
+        finishClosing();
+        {
+            std::lock_guard lock(queueMutex);
+            closing = leaving.get();
+        }
+        closer = std::thread([this, stream = std::move(leaving)] {
+            {
+                std::unique_lock lock(queueMutex);
+                changed.wait_for(lock, sdlOutput.drainWait,
+                                 [&] { return stream->quietPeriods >= sdlOutput.drainPeriods; });
+                closing = nullptr;
+                changed.notify_all();
+            }
+            SDL_CloseAudioDevice(stream->id);
+        });
         return 0;
     }
 
@@ -79,42 +222,109 @@ class SdlWaveDevice final : public WaveDevice {
     }
 
   private:
-    static void pull(void* self, Uint8* stream, int length) {
-        static_cast<SdlWaveDevice*>(self)->copy(stream, length);
+    static void pull(void* stream, Uint8* bytes, int length) {
+        Stream* s = static_cast<Stream*>(stream);
+        s->owner->copy(*s, bytes, length);
     }
 
-    void copy(Uint8* stream, int length) {
-        std::lock_guard lock(queueMutex);
+    void finishClosing() {
+        if (closer.joinable()) closer.join();
+    }
+
+    // Both ramps run over the same frames; turning midway starts the other one at the gain reached.
+    void fadeOut() {
+        if (gain == Gain::Full) ramp = 0;
+        if (gain == Gain::FadingIn) ramp = rampFrames - ramp;
+        if (gain == Gain::Full || gain == Gain::FadingIn) gain = Gain::FadingOut;
+    }
+    void fadeIn() {
+        if (gain == Gain::Silent) ramp = 0;
+        if (gain == Gain::FadingOut) ramp = rampFrames - ramp;
+        if (gain == Gain::Silent || gain == Gain::FadingOut) gain = Gain::FadingIn;
+    }
+
+    // SDL asks for one period of `stream`. A stream that is open waits briefly for its first
+    // buffer, so that a track starts with its own first sample rather than a period of silence.
+    void copy(Stream& stream, Uint8* bytes, int length) {
+        if (!stream.raised) raiseAudioThread();
+        stream.raised = true;
+        std::unique_lock lock(queueMutex);
+        if (&stream == current && !stream.written)
+            changed.wait_for(lock, sdlOutput.firstBufferWait,
+                             [&] { return stream.written || &stream != current; });
         int copied = 0;
-        while (copied < length && !queue.empty()) {
+        if (&stream == current) {
+            copied = take(bytes, length);
+        } else {
+            std::size_t samples =
+                std::min(stream.tail.size() - stream.tailPlayed, static_cast<std::size_t>(length / 2));
+            std::memcpy(bytes, stream.tail.data() + stream.tailPlayed, samples * 2);
+            stream.tailPlayed += samples;
+            copied = static_cast<int>(samples * 2);
+        }
+        std::memset(bytes + copied, 0, static_cast<size_t>(length - copied));
+        const bool quiet = std::all_of(bytes, bytes + copied, [](Uint8 b) { return b == 0; });
+        stream.quietPeriods = quiet ? stream.quietPeriods + 1 : 0;
+        changed.notify_all();
+    }
+
+    // Takes up to `length` bytes of whole frames from the queue, ramping where a fade runs, and
+    // returns how many it took; buffers taken to their end are handed back done.
+    int take(Uint8* bytes, int length) {
+        const int channels = frameBytes / 2;
+        int copied = 0;
+        while (copied + frameBytes <= length && gain != Gain::Silent && !queue.empty()) {
             WaveHeader* header = queue.front();
-            int n = std::min<int>(length - copied, static_cast<int>(header->bufferLength - offset));
-            std::memcpy(stream + copied, header->data + offset, static_cast<size_t>(n));
+            int frames =
+                std::min(length - copied, static_cast<int>(header->bufferLength - offset)) / frameBytes;
+            const bool fading = gain == Gain::FadingOut || gain == Gain::FadingIn;
+            if (fading) frames = std::min(frames, rampFrames - ramp);
+            const int n = frames * frameBytes;
+            std::memcpy(bytes + copied, header->data + offset, static_cast<size_t>(n));
+            if (fading) {
+                applyFade(reinterpret_cast<std::int16_t*>(bytes + copied), frames, channels, ramp, rampFrames,
+                          gain == Gain::FadingOut ? FadeDirection::Out : FadeDirection::In);
+                ramp += frames;
+                if (ramp >= rampFrames) gain = gain == Gain::FadingOut ? Gain::Silent : Gain::Full;
+            }
             copied += n;
             offset += static_cast<std::uint32_t>(n);
-            if (offset >= header->bufferLength) {
+            if (header->bufferLength - offset < static_cast<std::uint32_t>(frameBytes)) {
                 queue.pop_front();
                 offset = 0;
                 header->flags.fetch_or(waveHeaderDone);
             }
         }
-        std::memset(stream + copied, 0, static_cast<size_t>(length - copied));
+        if (gain == Gain::FadingOut && queue.empty()) gain = Gain::Silent; // nothing left to ramp
         framesPlayed += static_cast<std::uint32_t>(copied / frameBytes);
+        return copied;
     }
 
-    SDL_AudioDeviceID device = 0;
-    int frameBytes = 4;
     std::mutex queueMutex;
+    std::condition_variable changed; // a write, a period played
     std::deque<WaveHeader*> queue;
     std::uint32_t offset = 0;
+    int frameBytes = 4;
+    int rampFrames = 1;
+    int ramp = 0;
+    Gain gain = Gain::Full;
     std::atomic<std::uint32_t> framesPlayed{0};
+    Stream* current = nullptr;     // the open stream, under the mutex
+    std::unique_ptr<Stream> open_; // owns it while open
+    Stream* closing = nullptr;     // the previous stream until its sound has played out
+    std::thread closer;            // lets the previous stream go
 };
 
 } // namespace
 
+// Never destroyed: the track player, a global of its own, may still close it at exit.
 WaveDevice& systemWaveDevice() {
-    static SdlWaveDevice device;
-    return device;
+    static SdlWaveDevice* device = new SdlWaveDevice;
+    return *device;
+}
+
+void nameAudioStream(const char* name) {
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name);
 }
 
 } // namespace platform

@@ -1,9 +1,10 @@
 // The wave-out device: where 16-bit PCM buffers go to be played.
 //
 // Buffers written in order play in order; when the device has played a buffer it sets
-// `waveHeaderDone` in the buffer's flags (from its own thread, hence the atomic). `reset` stops
-// output, drops what is queued and marks every queued buffer done. Calls return 0 on success
-// and a non-zero code on failure, as the old waveOut calls did.
+// `waveHeaderDone` in the buffer's flags (from its own thread, hence the atomic). `reset` fades
+// the sound out, drops what is queued and marks every queued buffer done. `pause` fades out and
+// holds the queue where it is; `restart` fades back in and goes on at the very next sample. Calls
+// return 0 on success and a non-zero code on failure, as the old waveOut calls did.
 // The system device plays through SDL audio on the default output; tests use a fake that lets
 // them decide when buffers are played and make any call fail.
 // Thread rule: one owner thread makes the calls (the audio driver's start, refill and stop are
@@ -48,11 +49,16 @@ class WaveDevice {
     virtual int write(WaveHeader& header) = 0;
     virtual int unprepare(WaveHeader& header) = 0;
     virtual int reset() = 0;
+    virtual int pause() = 0;
+    virtual int restart() = 0;
     virtual int close() = 0;
     virtual int position(WaveTime& time) = 0;
 };
 
 // The default sound output through SDL audio.
 WaveDevice& systemWaveDevice();
+
+// What desktop mixers call the stream of the next device that opens (the track's title).
+void nameAudioStream(const char* name);
 
 } // namespace platform

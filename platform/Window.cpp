@@ -75,6 +75,8 @@ bool Window::startVideo(std::string& reason) {
     // loses its shape and its place on the screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A music player must let the screen saver and power saving take over the screen.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     std::string visual = x11::windowVisualId(alphaVisual);
     if (!visual.empty()) SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual.c_str());
     const char* display = std::getenv("DISPLAY");

@@ -1,9 +1,13 @@
 #include "presentation/Playlist.h"
 
 #include "audio/TrackPlayer.h"
+#include "platform/Report.h"
+#include "platform/WaveDevice.h"
 #include "render/Gear.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace presentation {
 
@@ -15,9 +19,17 @@ float listPosition = 0;
 bool movingForward = false;
 bool paused = false;
 
+namespace {
+
+std::set<std::string> reportedTracks; // unplayable tracks already said on stderr
+bool noTrackReported = false;
+
+} // namespace
+
 void resetPlaylist() {
     trackFiles.clear(), trackTitles.clear(), trackDescriptions.clear();
     listPosition = 0, movingForward = false, paused = false;
+    reportedTracks.clear(), noTrackReported = false;
 }
 
 bool isWholePosition(float position) {
@@ -26,10 +38,24 @@ bool isWholePosition(float position) {
 
 namespace {
 
+void reportUnplayable(const std::string& path) {
+    bool anyPlayable = std::any_of(trackFiles.begin(), trackFiles.end(), [](const std::string& file) {
+        return audio::TrackPlayer::canOpen(file.c_str());
+    });
+    if (!anyPlayable) {
+        if (!noTrackReported)
+            platform::report("AUDIO", "none of the %zu tracks can be played; staying silent",
+                             trackFiles.size());
+        noTrackReported = true;
+        return;
+    }
+    if (reportedTracks.insert(path).second)
+        platform::report("AUDIO", "cannot play %s: %s", path.c_str(), audio::trackPlayer.openFailure.c_str());
+    audio::trackFinished = true; // counts as ended: the next tick slides on
+}
+
 void switchIfWhole() {
-    if (!isWholePosition(listPosition)) return;
-    audio::trackPlayer.stopTrack();
-    audio::trackPlayer.openTrack(trackFiles[static_cast<std::size_t>(listPosition)].c_str());
+    if (isWholePosition(listPosition)) openRow(static_cast<std::size_t>(listPosition));
 }
 
 float lastRow() {
@@ -72,8 +98,14 @@ void playCurrent() {
         togglePause();
         return;
     }
+    openRow(static_cast<std::size_t>(listPosition));
+}
+
+void openRow(std::size_t row) {
     audio::trackPlayer.stopTrack();
-    audio::trackPlayer.openTrack(trackFiles[static_cast<std::size_t>(listPosition)].c_str());
+    platform::nameAudioStream(trackTitles[row].c_str());
+    audio::trackPlayer.openTrack(trackFiles[row].c_str());
+    if (!audio::trackPlayer.openFailure.empty()) reportUnplayable(trackFiles[row]);
 }
 
 } // namespace presentation

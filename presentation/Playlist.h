@@ -8,9 +8,13 @@
 // the first two gears a little (0.2 and 0.4 radians, backwards when stepping back).
 // Pausing mutes the player; any step clears the pause label, and the switch that ends the step
 // brings the output back.
+// A track that cannot be played is said once on stderr (path and reason) and counts as ended, so
+// the list slides on to the next one; when no track of the list can be played the selection stays
+// where it is, silent, and says so once.
 // Thread rule: user-interface thread only; only the player's own flags are shared with audio.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,8 @@ void selectNext();
 void selectPrevious();
 void togglePause();
 void playCurrent();
+// Stops the player and opens row `row`'s track, its title naming the sound stream.
+void openRow(std::size_t row);
 
 bool isWholePosition(float position);
 

@@ -86,7 +86,7 @@ void setupScene(const render::RenderTarget& target, platform::Window* window) {
     textPhase = 0;
 
     audio::trackPlayer.setWindow(window);
-    audio::trackPlayer.openTrack(trackFiles[0].c_str());
+    openRow(0);
     paused = false;
 }
 

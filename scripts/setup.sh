@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxtst-dev libxrandr-dev
   xvfb xdotool x11-apps x11-utils openbox picom weston xwayland
+  pulseaudio pulseaudio-utils
 )
 
 missing=()

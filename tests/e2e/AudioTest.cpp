@@ -1,3 +1,4 @@
+#include "platform/PcmFade.h"
 #include "tests/e2e/Musicdisk.h"
 
 #include <chrono>
@@ -59,11 +60,15 @@ TEST_F(AudioTest, SpaceSilencesAndResumesWhereItStopped) {
     // The pause: at least half a second of silence after that.
     std::size_t silence = played.find(std::string(44100 * 2, '\0'), found);
     ASSERT_NE(silence, std::string::npos) << "the pause was not heard";
-    std::size_t pausedAt = silence - origin; // how much of the track had been played
-    // After the pause the track goes on from that very sample, with nothing but silence between.
-    std::size_t resumed = played.find(track.substr(pausedAt, 8192), silence);
+    std::size_t pausedAt = silence - origin; // how much of the track had been played, its fade included
+    // After the pause the track goes on from the next sample, ramping up over one fade: a few
+    // frames past that ramp it is the track itself again, with nothing but silence before.
+    const std::size_t ramp = static_cast<std::size_t>(platform::fadeFrames(44100)) * 4;
+    std::size_t resumed = played.find(track.substr(pausedAt + ramp + 64, 8192), silence);
     ASSERT_NE(resumed, std::string::npos) << "the track did not resume where it stopped";
-    EXPECT_EQ(played.find_first_not_of('\0', silence), played.find_first_not_of('\0', resumed));
+    std::size_t sound = played.find_first_not_of('\0', silence);
+    EXPECT_GE(sound + ramp + 64 + 16, resumed);
+    EXPECT_LE(sound, resumed);
 }
 
 } // namespace

@@ -24,7 +24,8 @@ void MusicdiskTest::TearDown() {
     if (!audioPath.empty()) unlink(audioPath.c_str());
 }
 
-void MusicdiskTest::launch(std::map<std::string, std::string> env, const std::vector<std::string>& args) {
+void MusicdiskTest::launch(std::map<std::string, std::string> env, const std::string& workDir,
+                           const std::vector<std::string>& args) {
     ASSERT_TRUE(xserver && xserver->ok()) << "Xvfb did not start";
     audioPath = "/tmp/glasswing-audio-" + std::to_string(getpid()) + ".raw";
     env.emplace("DISPLAY", xserver->name());
@@ -32,7 +33,7 @@ void MusicdiskTest::launch(std::map<std::string, std::string> env, const std::ve
     env.emplace("SDL_DISKAUDIOFILE", audioPath);
     std::vector<std::string> argv{GLASSWING_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    musicdisk = std::make_unique<testsupport::ChildProcess>(argv, env, GLASSWING_BUILD_DIR);
+    musicdisk = std::make_unique<testsupport::ChildProcess>(argv, env, workDir);
     window = xserver->findWindow("Glasswing Musicdisk");
     ASSERT_NE(window, 0u) << "no window; stderr: " << musicdisk->stderrText();
 }

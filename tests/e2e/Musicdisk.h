@@ -21,8 +21,11 @@ class MusicdiskTest : public ::testing::Test {
     static void TearDownTestSuite();
     void TearDown() override;
 
-    // Starts the musicdisk and waits for its window; extra environment as for ChildProcess.
-    void launch(std::map<std::string, std::string> env = {}, const std::vector<std::string>& args = {});
+    // Starts the musicdisk in `workDir` with these arguments and waits for its window; extra
+    // environment as for ChildProcess (its sound goes to SDL's disk writer unless
+    // SDL_AUDIODRIVER says otherwise).
+    void launch(std::map<std::string, std::string> env = {}, const std::string& workDir = GLASSWING_BUILD_DIR,
+                const std::vector<std::string>& args = {});
     // Sends the key to the focused window through XTest.
     void key(const char* name);
 

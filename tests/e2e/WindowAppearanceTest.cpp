@@ -204,7 +204,7 @@ TEST_F(WindowAppearanceTest, ScaleTwoMagnifiesEveryPixelAndTheButtonsWork) {
     auto single = skinOnScreen();
     musicdisk.reset();
 
-    launch({}, {"--scale", "2"});
+    launch({}, GLASSWING_BUILD_DIR, {"--scale", "2"});
     int x = 0, y = 0, w = 0, h = 0;
     eventually([&] { // placed and sized once, after its first size of 468 x 152
         xserver->geometry(window, x, y, w, h);

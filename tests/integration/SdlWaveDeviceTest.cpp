@@ -1,3 +1,4 @@
+#include "platform/PcmFade.h"
 #include "platform/WaveDevice.h"
 #include "tests/support/OggFiles.h"
 
@@ -51,10 +52,90 @@ TEST(SdlWaveDeviceTest, PlaysBuffersInOrderAndHandsEachBackDone) {
     EXPECT_NE(late.flags & platform::waveHeaderDone, 0u);
     ASSERT_EQ(device.close(), 0);
 
-    std::ifstream in(out, std::ios::binary);
-    std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // SDL lets the device go, and its disk writer the file, on a thread of the device's own.
     std::string expected = data[0] + data[1] + data[2];
-    EXPECT_NE(recorded.find(expected), std::string::npos) << "the three buffers were not played in order";
+    auto recorded = [&] {
+        std::ifstream in(out, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    deadline = std::chrono::steady_clock::now() + 10s;
+    while (recorded().find(expected) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_NE(recorded().find(expected), std::string::npos) << "the three buffers were not played in order";
+}
+
+// A pause fades the sound out and holds the queue; the restart fades in from the very next
+// frame: recorded through SDL's disk writer, a counting signal comes out as itself, the ramps of
+// the product's own fade, silence between, and on at the frame after the fade-out.
+TEST(SdlWaveDeviceTest, PauseFadesOutAndRestartFadesInAtTheNextFrame) {
+    testsupport::TempDir dir;
+    std::string out = dir.path("played.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    platform::WaveDevice& device = platform::systemWaveDevice();
+    ASSERT_EQ(device.open(0, platform::WaveFormat{1, 2, 44100, 176400, 4, 16, 0}), 0);
+
+    constexpr int buffers = 16, frames = 2048;
+    std::vector<std::int16_t> signal(buffers * frames * 2);
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        signal[i] = static_cast<std::int16_t>(1000 + (i / 2) % 20000);
+    platform::WaveHeader headers[buffers];
+    for (int i = 0; i < buffers; ++i) {
+        headers[i].data = reinterpret_cast<char*>(signal.data() + i * frames * 2);
+        headers[i].bufferLength = frames * 4;
+        ASSERT_EQ(device.write(headers[i]), 0);
+    }
+    auto position = [&] {
+        platform::WaveTime time;
+        device.position(time);
+        return time.samples;
+    };
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (position() < 4096 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(2ms);
+    ASSERT_EQ(device.pause(), 0);
+    // Held: the position stands still over several periods.
+    std::uint32_t held = position();
+    for (int still = 0; still < 10 && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(20ms);
+        std::uint32_t now = position();
+        still = now == held ? still + 1 : 0;
+        held = now;
+    }
+    EXPECT_LT(held, static_cast<std::uint32_t>(buffers * frames)) << "the pause did not hold the queue";
+    ASSERT_EQ(device.restart(), 0);
+    while ((headers[buffers - 1].flags & platform::waveHeaderDone) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_NE(headers[buffers - 1].flags & platform::waveHeaderDone, 0u);
+    ASSERT_EQ(device.reset(), 0);
+    ASSERT_EQ(device.close(), 0);
+
+    const std::string played(reinterpret_cast<const char*>(signal.data()), signal.size() * 2);
+    const int ramp = platform::fadeFrames(44100);
+    auto recorded = [&] {
+        std::ifstream in(out, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::string got;
+    while ((got = recorded()).size() < played.size() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    std::size_t start = got.find(played.substr(0, 64));
+    ASSERT_NE(start, std::string::npos);
+    std::size_t cut = 0; // the first frame that is not the signal itself
+    while (cut < played.size() && got.compare(start + cut, 4, played, cut, 4) == 0) cut += 4;
+    auto ramped = [&](std::size_t at, platform::FadeDirection direction) {
+        std::string part = played.substr(at, static_cast<std::size_t>(ramp) * 4);
+        platform::applyFade(reinterpret_cast<std::int16_t*>(part.data()), ramp, 2, 0, ramp, direction);
+        return part;
+    };
+    const std::size_t rampBytes = static_cast<std::size_t>(ramp) * 4;
+    EXPECT_EQ(got.substr(start + cut, rampBytes), ramped(cut, platform::FadeDirection::Out)) << "no fade-out";
+    std::size_t back = got.find_first_not_of('\0', start + cut + rampBytes);
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_EQ(got.substr(back, rampBytes), ramped(cut + rampBytes, platform::FadeDirection::In))
+        << "no fade-in, or not at the next frame";
+    EXPECT_EQ(got.compare(back + rampBytes, 8192, played, cut + 2 * rampBytes, 8192), 0)
+        << "the signal did not go on after the fade-in";
 }
 
 } // namespace

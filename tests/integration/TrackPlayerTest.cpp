@@ -94,7 +94,7 @@ TEST_F(TrackPlayerTest, MutedBlocksAreSilenceAndDecodingResumesWhereItStopped) {
     EXPECT_FALSE(trackFinished);
 }
 
-TEST_F(TrackPlayerTest, EndPartWayThroughABlockPadsWithZerosAndIsReportedOnce) {
+TEST_F(TrackPlayerTest, EndPartWayThroughABlockPadsWithZerosAndMutes) {
     std::string path = dir.path("short.ogg");
     testsupport::writeTone(path, 44100, 2, 4 * 2048 + 1000);
     std::string expected = testsupport::decodeAll(path);
@@ -105,17 +105,51 @@ TEST_F(TrackPlayerTest, EndPartWayThroughABlockPadsWithZerosAndIsReportedOnce) {
     std::size_t tail = expected.size() - 4 * block;
     EXPECT_EQ(last.substr(0, tail), expected.substr(4 * block));
     EXPECT_EQ(last.find_first_not_of('\0', tail), std::string::npos);
-    EXPECT_TRUE(trackFinished);
     EXPECT_TRUE(outputMuted);
+    EXPECT_FALSE(trackFinished); // the device has not played that block yet
 
-    trackFinished = false;
+    player.toggleMute(); // a toggle after the end lets the decoder be asked again
     EXPECT_EQ(fillBlock(), std::string(block, '\0'));
-    EXPECT_FALSE(trackFinished); // muted: the decoder was not asked again
-
-    player.toggleMute(); // a toggle after the end lets the end be reported once more
-    EXPECT_EQ(fillBlock(), std::string(block, '\0'));
-    EXPECT_TRUE(trackFinished);
     EXPECT_TRUE(outputMuted);
+}
+
+TEST_F(TrackPlayerTest, TheEndCountsWhenTheDevicePlayedTheLastDecodedBlock) {
+    std::string path = dir.path("short.ogg");
+    testsupport::writeTone(path, 44100, 2, 4 * 2048 + 1000); // the end lies in the fifth block
+    player.openTrack(path.c_str());
+    ASSERT_TRUE(device.waitForWrites(4));
+    ASSERT_TRUE(device.play(1));
+    ASSERT_TRUE(device.waitForWrites(5)); // the block with the end is queued
+    for (std::size_t played = 2; played <= 4; ++played) {
+        ASSERT_TRUE(device.play(1));
+        ASSERT_TRUE(device.waitForWrites(played + 4));
+        EXPECT_FALSE(trackFinished) << "ended with the last decoded block still queued, after block "
+                                    << played;
+    }
+    ASSERT_TRUE(device.play(1)); // the block with the end
+    EXPECT_TRUE(waitFinished());
+}
+
+TEST_F(TrackPlayerTest, PauseHoldsTheDeviceAndResumesAtTheNextSample) {
+    std::string path = dir.path("tone.ogg");
+    testsupport::writeTone(path, 44100, 2, 60000);
+    std::string expected = testsupport::decodeAll(path);
+    player.openTrack(path.c_str());
+    ASSERT_TRUE(device.waitForWrites(4));
+    ASSERT_TRUE(device.play(1)); // comes back just before the pause: refilled only after it
+    player.toggleMute();
+    EXPECT_TRUE(device.isPaused());
+    EXPECT_FALSE(device.play(1)) << "the device went on playing while paused";
+    // Several refill passes long: the buffer that came back waits for the resume.
+    EXPECT_FALSE(device.waitForWrites(5, 100ms)) << "a buffer was refilled during the pause";
+    player.toggleMute();
+    EXPECT_FALSE(device.isPaused());
+    ASSERT_TRUE(device.waitForWrites(5));
+    ASSERT_TRUE(device.play(4));
+    ASSERT_TRUE(device.waitForWrites(9));
+    player.stopTrack();
+    EXPECT_TRUE(allWritten().compare(0, 9 * block, expected, 0, 9 * block) == 0)
+        << "the pause left silence or a gap in the stream";
 }
 
 TEST_F(TrackPlayerTest, UnplayableFilesLeaveTheDriverStoppedAndNoFileOpen) {

@@ -17,6 +17,7 @@ int FakeWaveDevice::open(unsigned, const platform::WaveFormat& f) {
     if (record(Call::Open) != 0) return 2;
     format = f;
     opened = true;
+    held = false;
     return 0;
 }
 
@@ -30,7 +31,7 @@ int FakeWaveDevice::write(platform::WaveHeader& header) {
     if (record(Call::Write) != 0) return 1;
     data.emplace_back(header.data, header.bufferLength);
     headers.push_back(&header);
-    if (autoPlay)
+    if (autoPlay && !held)
         header.flags.fetch_or(platform::waveHeaderDone);
     else
         queue.push_back(&header);
@@ -49,6 +50,24 @@ int FakeWaveDevice::reset() {
     if (resetKeeps) return 0;
     for (auto* header : queue) header->flags.fetch_or(platform::waveHeaderDone);
     queue.clear();
+    return 0;
+}
+
+int FakeWaveDevice::pause() {
+    std::lock_guard lock(mutex);
+    if (record(Call::Pause) != 0) return 1;
+    held = true;
+    return 0;
+}
+
+int FakeWaveDevice::restart() {
+    std::lock_guard lock(mutex);
+    if (record(Call::Restart) != 0) return 1;
+    held = false;
+    if (autoPlay) {
+        for (auto* header : queue) header->flags.fetch_or(platform::waveHeaderDone);
+        queue.clear();
+    }
     return 0;
 }
 
@@ -81,6 +100,7 @@ void FakeWaveDevice::setAutoPlay(bool on) {
 
 bool FakeWaveDevice::play(int count) {
     std::lock_guard lock(mutex);
+    if (held) return false;
     for (int i = 0; i < count; ++i) {
         if (queue.empty()) return false;
         queue.front()->flags.fetch_or(platform::waveHeaderDone);
@@ -128,6 +148,11 @@ platform::WaveFormat FakeWaveDevice::lastFormat() {
 bool FakeWaveDevice::isOpen() {
     std::lock_guard lock(mutex);
     return opened;
+}
+
+bool FakeWaveDevice::isPaused() {
+    std::lock_guard lock(mutex);
+    return held;
 }
 
 } // namespace testsupport

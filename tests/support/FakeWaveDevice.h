@@ -16,13 +16,15 @@ namespace testsupport {
 
 class FakeWaveDevice : public platform::WaveDevice {
   public:
-    enum class Call { Open, Prepare, Write, Unprepare, Reset, Close, Position };
+    enum class Call { Open, Prepare, Write, Unprepare, Reset, Pause, Restart, Close, Position };
 
     int open(unsigned deviceId, const platform::WaveFormat& format) override;
     int prepare(platform::WaveHeader& header) override;
     int write(platform::WaveHeader& header) override;
     int unprepare(platform::WaveHeader& header) override;
     int reset() override;
+    int pause() override;
+    int restart() override;
     int close() override;
     int position(platform::WaveTime& time) override;
 
@@ -30,7 +32,7 @@ class FakeWaveDevice : public platform::WaveDevice {
     void failCall(Call call, int nth = 1);
     // When set, every buffer is played the moment it is written.
     void setAutoPlay(bool on);
-    // Plays the oldest `count` queued buffers; false if fewer were queued.
+    // Plays the oldest `count` queued buffers; false if fewer were queued or the device is paused.
     bool play(int count);
     // Waits until `count` buffers have been written in all; false after the deadline.
     bool waitForWrites(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -43,6 +45,7 @@ class FakeWaveDevice : public platform::WaveDevice {
     std::vector<const platform::WaveHeader*> writtenHeaders(); // which header each write was
     platform::WaveFormat lastFormat();
     bool isOpen();
+    bool isPaused();
 
   private:
     int record(Call call);
@@ -56,6 +59,7 @@ class FakeWaveDevice : public platform::WaveDevice {
     std::vector<const platform::WaveHeader*> headers;
     platform::WaveFormat format;
     bool opened = false;
+    bool held = false; // paused: the queue waits
     bool autoPlay = false;
     bool resetKeeps = false;
     platform::WaveTime time;

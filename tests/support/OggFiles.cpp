@@ -20,11 +20,11 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(dir);
 }
 
-void writeTone(const std::string& path, long rate, int channels, long frames, bool append) {
+void writeTone(const std::string& path, long rate, int channels, long frames, bool append, double pitch) {
     std::vector<float> samples(static_cast<size_t>(frames * channels));
     for (long i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c) {
-            double t = static_cast<double>(i) / rate;
+            double t = pitch * static_cast<double>(i) / rate;
             samples[static_cast<size_t>(i * channels + c)] = static_cast<float>(
                 0.3 * std::sin(2 * M_PI * (220.0 + 110.0 * c) * t) + 0.2 * std::sin(2 * M_PI * 330.0 * t));
         }

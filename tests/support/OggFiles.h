@@ -18,9 +18,10 @@ class TempDir {
     std::string dir;
 };
 
-// `frames` frames of a chord of sines (different on each channel) at `rate`; appended as a new
-// link of a chained stream when `append` is set.
-void writeTone(const std::string& path, long rate, int channels, long frames, bool append = false);
+// `frames` frames of a chord of sines (different on each channel) at `rate`, its frequencies
+// scaled by `pitch`; appended as a new link of a chained stream when `append` is set.
+void writeTone(const std::string& path, long rate, int channels, long frames, bool append = false,
+               double pitch = 1.0);
 // `frames` frames of a rising sweep (200 Hz to 2 kHz, a little apart on each channel): no stretch
 // of it repeats, so a piece of its decode shows where in the track it came from.
 void writeSweep(const std::string& path, long rate, int channels, long frames);

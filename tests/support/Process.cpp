@@ -33,7 +33,7 @@ std::vector<std::string> mergedEnvironment(const std::map<std::string, std::stri
 }
 
 pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-            const std::string& workDir, const std::string& stderrPath) {
+            const std::string& workDir, const std::string& stderrPath, int stdoutFd = -1) {
     std::vector<std::string> envStrings = mergedEnvironment(env);
     std::vector<char*> args, envp;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -49,7 +49,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, st
             int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(err, 2);
         }
-        dup2(devnull, 1);
+        dup2(stdoutFd >= 0 ? stdoutFd : devnull, 1);
         execvpe(args[0], args.data(), envp.data());
         _exit(127);
     }
@@ -113,6 +113,25 @@ int runCommand(const std::vector<std::string>& argv, const std::map<std::string,
     int raw = 0;
     waitpid(pid, &raw, 0);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+std::string commandOutput(const std::vector<std::string>& argv,
+                          const std::map<std::string, std::string>& env) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return {};
+    pid_t pid = spawn(argv, env, ".", "", fds[1]);
+    close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return out;
 }
 
 } // namespace testsupport

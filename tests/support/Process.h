@@ -35,5 +35,8 @@ class ChildProcess {
 
 // Runs a command to its end and returns its exit status (-1 when it could not start).
 int runCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {});
+// Runs a command to its end and returns what it wrote on stdout.
+std::string commandOutput(const std::vector<std::string>& argv,
+                          const std::map<std::string, std::string>& env = {});
 
 } // namespace testsupport

@@ -48,8 +48,7 @@ XvfbServer::XvfbServer(int width, int height) {
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     for (int n = 50 + getpid() % 200; n < 400 && display == nullptr; n += 7) {
         if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-        displayName = ":";
-        displayName += std::to_string(n);
+        displayName = std::string(1, ':').append(std::to_string(n));
         server =
             std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", displayName, "-screen", "0",
                                                                     screen, "-nolisten", "tcp", "-noreset"},

@@ -171,6 +171,49 @@ TEST_F(WaveOutDriverTest, OpenFailureShowsItsMessageAndLeavesTheDriverStopped) {
     EXPECT_TRUE(driver.stop());
 }
 
+TEST_F(WaveOutDriverTest, AMissingDeviceIsShownOnceThenSaidOnStderr) {
+    testing::internal::CaptureStderr();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        device.failCall(Call::Open);
+        EXPECT_FALSE(driver.start());
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"WaveOut driver: waveOutOpen() failed"}));
+    std::size_t lines = 0;
+    for (std::size_t at = 0;
+         (at = said.find("Glasswing: AUDIO: waveOutOpen() failed\n", at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 3u) << said;
+}
+
+TEST_F(WaveOutDriverTest, PauseHoldsTheDeviceAndTheRingUntilResume) {
+    ASSERT_TRUE(driver.start());
+    ASSERT_TRUE(device.waitForWrites(4));
+    EXPECT_TRUE(driver.pause());
+    EXPECT_TRUE(device.isPaused());
+    EXPECT_TRUE(driver.resume());
+    EXPECT_FALSE(device.isPaused());
+    ASSERT_TRUE(device.play(2));
+    ASSERT_TRUE(device.waitForWrites(6)); // the ring goes on after the resume
+    EXPECT_TRUE(driver.pause());
+    EXPECT_TRUE(driver.stop()); // a paused device stops as any other
+    EXPECT_FALSE(device.isOpen());
+    auto calls = device.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::Pause), 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::Restart), 1);
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(WaveOutDriverTest, PauseAndRestartErrorsAreShown) {
+    ASSERT_TRUE(driver.start());
+    device.failCall(Call::Pause);
+    device.failCall(Call::Restart);
+    EXPECT_FALSE(driver.pause());
+    EXPECT_FALSE(driver.resume());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"WaveOut driver: waveOutPause() failed",
+                                                 "WaveOut driver: waveOutRestart() failed"}));
+}
+
 TEST_F(WaveOutDriverTest, RefillErrorsAreShownAndTheRingGoesOn) {
     struct Case {
         Call call;

@@ -1,0 +1,323 @@
+// What a listener hears through a real sound server: the musicdisk plays into a private
+// PulseAudio whose null sink `parec` records, across the device re-opens of track changes. The
+// tests make their own short tracks (each row at its own pitch) in a tracks/ folder of a working
+// directory of their own, and compare the capture with a plain decode of each file.
+// Two things of the sound server are not the musicdisk's and are allowed for: when a new stream
+// starts, the null sink mixes it in over the few milliseconds it had already rendered ahead as
+// silence, and its monitor passes on only what comes after them, so a track is compared from
+// `trackLead` on; and on a loaded machine the server may run dry: it then plays silence and drops
+// what comes too late. Such a dropout (silence, then the track further on, at most
+// `longestDropout` later) is counted and passed over inside a track, but the track's last
+// `exactEnd` must arrive whole, which is what a cut end would break.
+#include "platform/PcmFade.h"
+#include "tables/Tracks.h"
+#include "tests/e2e/Musicdisk.h"
+#include "tests/support/PulseServer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+using namespace std::chrono_literals;
+using testsupport::captureFormat;
+
+namespace e2e {
+namespace {
+
+constexpr std::size_t frameBytes = captureFormat.frameBytes;
+constexpr std::chrono::milliseconds trackLead(20);
+constexpr std::chrono::milliseconds longestDropout(250);
+constexpr std::chrono::milliseconds exactEnd(300);
+
+std::size_t bytesOf(std::chrono::milliseconds time) {
+    return static_cast<std::size_t>(captureFormat.rate * time.count() / 1000) * frameBytes;
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::seconds deadline = 20s) {
+    auto end = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+bool silent(const std::string& bytes, std::size_t from, std::size_t length) {
+    return from + length <= bytes.size() && bytes.find_first_not_of('\0', from) >= from + length;
+}
+
+std::vector<std::int16_t> samplesOf(const std::string& bytes, std::size_t from, std::size_t frames) {
+    std::vector<std::int16_t> out(frames * captureFormat.channels);
+    std::memcpy(out.data(), bytes.data() + from, out.size() * 2);
+    return out;
+}
+
+// The largest step from one sample to the next of one channel.
+int largestStep(const std::vector<std::int16_t>& s) {
+    int largest = 0;
+    for (std::size_t i = captureFormat.channels; i < s.size(); ++i)
+        largest = std::max(largest, std::abs(s[i] - s[i - captureFormat.channels]));
+    return largest;
+}
+
+// `frames` frames of `track` from frame `first`, ramped as the device ramps them.
+std::string ramped(const std::string& track, std::size_t first, platform::FadeDirection direction) {
+    const int frames = platform::fadeFrames(captureFormat.rate);
+    auto s = samplesOf(track, first * frameBytes, static_cast<std::size_t>(frames));
+    platform::applyFade(s.data(), frames, captureFormat.channels, 0, frames, direction);
+    return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2);
+}
+
+class SoundServerTest : public MusicdiskTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(pulse.ok()) << "the private PulseAudio server did not start";
+        std::filesystem::create_directories(work.path("tracks"));
+    }
+    // Writes row `row`'s track, `seconds` long, and returns its decode.
+    std::string writeRow(int row, double seconds) {
+        std::string path = work.path(tables::trackRows[row].file);
+        testsupport::writeTone(path, captureFormat.rate, captureFormat.channels,
+                               static_cast<long>(seconds * captureFormat.rate), false, 1.0 + 0.25 * row);
+        return testsupport::decodeAll(path);
+    }
+    void start() {
+        pulse.startRecording();
+        ASSERT_TRUE(waitUntil([&] { return !pulse.recorded().empty(); })) << "parec records nothing";
+        auto env = pulse.clientEnvironment();
+        env["SDL_AUDIODRIVER"] = "pulseaudio";
+        launch(env, work.path(""));
+    }
+    bool captured(const std::string& probe) {
+        return waitUntil([&] { return pulse.recorded().find(probe) != std::string::npos; });
+    }
+    std::string stderrLines(const std::string& containing) {
+        std::string out;
+        std::istringstream lines(musicdisk->stderrText());
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(containing) != std::string::npos) out += line + "\n";
+        return out;
+    }
+
+    testsupport::PulseServer pulse;
+    testsupport::TempDir work;
+};
+
+// A piece of a decoded track a tenth of a second in, to find it by.
+std::string probeOf(const std::string& track, std::size_t at = bytesOf(100ms)) {
+    return track.substr(at, 4096);
+}
+
+// Where `track` starts in `capture` (capture[start + x] is track[x] around the probe), or npos.
+std::size_t locate(const std::string& capture, const std::string& track, std::size_t from = 0) {
+    std::size_t found = capture.find(probeOf(track), from);
+    return found == std::string::npos ? found : found - bytesOf(100ms);
+}
+
+bool zeroFrame(const std::string& bytes, std::size_t at) {
+    return bytes.compare(at, frameBytes, std::string(frameBytes, '\0')) == 0;
+}
+
+// Follows every frame of `track` from `trackLead` on through `capture`, from byte `from` on, in
+// order, passing over silence and the server's dropouts. `end` is where the capture of the track
+// ends; `begin` where the compared part begins.
+struct Followed {
+    bool whole = false;
+    std::size_t begin = std::string::npos, end = 0;
+    int dropouts = 0;
+    std::string why;
+};
+Followed follow(const std::string& capture, const std::string& track, std::size_t from = 0) {
+    Followed out;
+    const std::size_t lead = bytesOf(trackLead);
+    out.begin = capture.find(track.substr(lead, 1024), from);
+    if (out.begin == std::string::npos) {
+        out.why = "the track was not found";
+        return out;
+    }
+    std::size_t c = out.begin, t = lead;
+    bool afterSilence = false;
+    while (t < track.size()) {
+        if (c + frameBytes > capture.size()) {
+            out.why = "the capture ends at track frame " + std::to_string(t / frameBytes);
+            return out;
+        }
+        if (capture.compare(c, frameBytes, track, t, frameBytes) == 0) {
+            t += frameBytes;
+            afterSilence = false;
+        } else if (zeroFrame(capture, c)) {
+            afterSilence = true;
+        } else {
+            std::size_t later = afterSilence ? track.find(capture.substr(c, 256), t) : std::string::npos;
+            if (later == std::string::npos || later - t > bytesOf(longestDropout) ||
+                later + bytesOf(exactEnd) > track.size()) {
+                out.why = "track frame " + std::to_string(t / frameBytes) + " of " +
+                          std::to_string(track.size() / frameBytes) + " is not where it should be";
+                return out;
+            }
+            ++out.dropouts;
+            t = later;
+            continue;
+        }
+        c += frameBytes;
+    }
+    out.whole = true;
+    out.end = c;
+    return out;
+}
+
+TEST_F(SoundServerTest, ATrackPlaysToItsLastSampleBeforeTheNextStarts) {
+    std::string first = writeRow(0, 1.0), second = writeRow(1, 1.0);
+    for (int row = 2; row < 6; ++row) writeRow(row, 1.0);
+    start();
+    ASSERT_TRUE(captured(second.substr(second.size() - 4096)))
+        << "the second track was not played to its end";
+    std::string capture = pulse.recorded();
+    Followed a = follow(capture, first);
+    EXPECT_TRUE(a.whole) << "the first track: " << a.why;
+    Followed b = follow(capture, second, a.end);
+    EXPECT_TRUE(b.whole) << "the second track: " << b.why;
+    ASSERT_TRUE(a.whole && b.whole);
+    std::size_t secondStart = b.begin - bytesOf(trackLead);
+    EXPECT_TRUE(silent(capture, a.end, secondStart - a.end)) << "something but silence between the tracks";
+    EXPECT_LE(secondStart - a.end, bytesOf(150ms))
+        << "silence between the tracks: " << (secondStart - a.end) / frameBytes << " frames";
+}
+
+// Checks that `capture` fades `track` out from capture byte `at` (track frame `frame`) to a
+// silence that lasts until byte `until`.
+::testing::AssertionResult fadesOut(const std::string& capture, std::size_t at, const std::string& track,
+                                    std::size_t frame, std::size_t until) {
+    const std::size_t ramp = static_cast<std::size_t>(platform::fadeFrames(captureFormat.rate));
+    if (capture.compare(at, ramp * frameBytes, ramped(track, frame, platform::FadeDirection::Out)) != 0)
+        return ::testing::AssertionFailure() << "no fade-out ramp at track frame " << frame;
+    if (until < at + bytesOf(10ms) || !silent(capture, at + bytesOf(10ms), until - at - bytesOf(10ms)))
+        return ::testing::AssertionFailure() << "not silent 10 ms after the fade began";
+    int ownStep = largestStep(samplesOf(track, 0, track.size() / frameBytes));
+    int cutStep = largestStep(samplesOf(capture, at - frameBytes, ramp + 2));
+    if (cutStep > ownStep)
+        return ::testing::AssertionFailure()
+               << "a step of " << cutStep << " at the cut, the signal's own are " << ownStep;
+    return ::testing::AssertionSuccess();
+}
+
+// The first frame from `from` on where `capture` (aligned at `origin`) stops being `track`.
+std::size_t firstDifference(const std::string& capture, std::size_t origin, const std::string& track,
+                            std::size_t from) {
+    std::size_t i = from;
+    while (i + frameBytes <= capture.size() &&
+           capture.compare(i, frameBytes, track, i - origin, frameBytes) == 0)
+        i += frameBytes;
+    return i;
+}
+
+TEST_F(SoundServerTest, SpaceAndDownFadeOutAndResumeFadesInAtTheNextSample) {
+    std::string track = writeRow(0, 4.0), next = writeRow(1, 1.0);
+    for (int row = 2; row < 6; ++row) writeRow(row, 1.0);
+    start();
+    ASSERT_TRUE(captured(probeOf(track, bytesOf(500ms))));
+    key("space");
+    ASSERT_TRUE(waitUntil([&] {
+        std::string c = pulse.recorded();
+        return c.size() > bytesOf(300ms) && silent(c, c.size() - bytesOf(300ms), bytesOf(300ms));
+    })) << "the pause was not heard";
+    std::size_t pausedAt = pulse.recorded().size();
+    key("space");
+    ASSERT_TRUE(waitUntil([&] {
+        std::string c = pulse.recorded();
+        std::size_t sound = c.find_first_not_of('\0', pausedAt);
+        return sound != std::string::npos && c.size() > sound + bytesOf(300ms);
+    })) << "the resume was not heard";
+    key("Down");
+    ASSERT_TRUE(captured(probeOf(next))) << "the next track was not heard";
+    std::string capture = pulse.recorded();
+    const std::size_t ramp = static_cast<std::size_t>(platform::fadeFrames(captureFormat.rate));
+
+    // The pause: the track, then its fade, then silence.
+    std::size_t origin = locate(capture, track);
+    ASSERT_NE(origin, std::string::npos);
+    std::size_t cut = firstDifference(capture, origin, track, origin + bytesOf(trackLead)) - frameBytes;
+    std::size_t frame = (cut - origin) / frameBytes;
+    if (capture.compare(cut, ramp * frameBytes, ramped(track, frame, platform::FadeDirection::Out)) != 0) {
+        cut += frameBytes;
+        ++frame;
+    }
+    std::size_t sound = capture.find_first_not_of('\0', cut + ramp * frameBytes);
+    EXPECT_TRUE(fadesOut(capture, cut, track, frame, sound)) << "at the pause";
+
+    // The resume: silence, a fade-in over the very next frames, then the track goes on.
+    std::string after = track.substr((frame + 2 * ramp) * frameBytes, 8192);
+    std::size_t resumed = capture.find(after, cut);
+    ASSERT_NE(resumed, std::string::npos) << "the track did not go on after the pause";
+    std::size_t rampIn = resumed - ramp * frameBytes;
+    EXPECT_EQ(
+        capture.compare(rampIn, ramp * frameBytes, ramped(track, frame + ramp, platform::FadeDirection::In)),
+        0)
+        << "no fade-in at the resume, or not at the next sample";
+
+    // Down: the track fades out where it is, then silence until the next one.
+    std::size_t origin2 = resumed - (frame + 2 * ramp) * frameBytes;
+    std::size_t cut2 = firstDifference(capture, origin2, track, resumed) - frameBytes;
+    std::size_t frame2 = (cut2 - origin2) / frameBytes;
+    if (capture.compare(cut2, ramp * frameBytes, ramped(track, frame2, platform::FadeDirection::Out)) != 0) {
+        cut2 += frameBytes;
+        ++frame2;
+    }
+    std::size_t nextStart = locate(capture, next, cut2);
+    ASSERT_NE(nextStart, std::string::npos);
+    EXPECT_TRUE(fadesOut(capture, cut2, track, frame2, nextStart)) << "at Down";
+}
+
+TEST_F(SoundServerTest, UnplayableTracksAreSaidOnceAndSkipped) {
+    std::vector<std::string> tracks;
+    for (int row : {0, 2, 4, 5}) tracks.push_back(writeRow(row, 0.6));
+    std::ofstream(work.path(tables::trackRows[3].file)) << "not a sound file, only text";
+    start();
+    ASSERT_TRUE(captured(tracks.back().substr(tracks.back().size() - 4096)))
+        << "the last track was not played";
+    std::string capture = pulse.recorded();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        Followed f = follow(capture, tracks[i], at);
+        EXPECT_TRUE(f.whole) << "track " << i << " of four: " << f.why;
+        if (!f.whole) break;
+        at = f.end;
+    }
+    std::string said = stderrLines("tracks/");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find(tables::trackRows[1].file), std::string::npos) << said;
+    EXPECT_NE(said.find(tables::trackRows[3].file), std::string::npos) << said;
+}
+
+TEST_F(SoundServerTest, WithNoPlayableTrackItKeepsRunningAndSaysSoOnce) {
+    start();
+    ASSERT_TRUE(waitUntil([&] { return !stderrLines("AUDIO").empty(); })) << "nothing was said";
+    for (const char* name : {"Down", "Down", "Up", "space"}) key(name);
+    key("Escape");
+    EXPECT_EQ(musicdisk->waitExit(10s), 1) << "it did not keep running until Escape";
+    std::string said = stderrLines("AUDIO");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << musicdisk->stderrText();
+}
+
+TEST_F(SoundServerTest, MixersSeeTheApplicationTheTrackTitleAndTheMusicRole) {
+    writeRow(0, 4.0);
+    for (int row = 1; row < 6; ++row) writeRow(row, 4.0);
+    start();
+    auto inputs = [&] { return pulse.pactl({"list", "sink-inputs"}); };
+    ASSERT_TRUE(waitUntil([&] { return inputs().find("Glasswing") != std::string::npos; })) << inputs();
+    std::string listed = inputs();
+    EXPECT_NE(listed.find("application.name = \"Glasswing\""), std::string::npos) << listed;
+    EXPECT_NE(listed.find("media.role = \"music\""), std::string::npos) << listed;
+    EXPECT_NE(listed.find(std::string("media.name = \"") + tables::trackRows[0].title + "\""),
+              std::string::npos)
+        << listed;
+    key("Down");
+    std::string nextName = std::string("media.name = \"") + tables::trackRows[1].title + "\"";
+    EXPECT_TRUE(waitUntil([&] { return inputs().find(nextName) != std::string::npos; })) << inputs();
+}
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,82 @@
+#include "tests/support/PulseServer.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace testsupport {
+namespace {
+
+std::map<std::string, std::string> serverEnvironment(const TempDir& dir) {
+    return {{"HOME", dir.path("")},
+            {"XDG_RUNTIME_DIR", dir.path("")},
+            {"XDG_CONFIG_HOME", dir.path("config")},
+            {"PULSE_RUNTIME_PATH", dir.path("runtime")},
+            {"PULSE_STATE_PATH", dir.path("state")},
+            {"DISPLAY", ""},
+            {"DBUS_SESSION_BUS_ADDRESS", ""}};
+}
+
+} // namespace
+
+PulseServer::PulseServer() {
+    {
+        std::ofstream script(dir.path("server.pa"));
+        script << "load-module module-null-sink sink_name=capture rate=" << captureFormat.rate
+               << " channels=" << captureFormat.channels << "\n"
+               << "set-default-sink capture\n"
+               << "load-module module-native-protocol-unix auth-anonymous=1 socket=" << dir.path("native")
+               << "\n";
+    }
+    server = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                 "--use-pid-file=no", "--realtime=yes", "--high-priority=yes",
+                                 "--log-target=stderr", "-F", dir.path("server.pa")},
+        serverEnvironment(dir));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline && server->running()) {
+        if (pactl({"info"}).find("Default Sink: capture") != std::string::npos) {
+            ready = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+PulseServer::~PulseServer() {
+    recorder.reset();
+    server.reset();
+}
+
+std::map<std::string, std::string> PulseServer::clientEnvironment() const {
+    auto env = serverEnvironment(dir);
+    env.erase("DISPLAY");
+    env["PULSE_SERVER"] = "unix:" + dir.path("native");
+    return env;
+}
+
+std::string PulseServer::pactl(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{"pactl"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return commandOutput(argv, clientEnvironment());
+}
+
+void PulseServer::startRecording() {
+    const CaptureFormat& f = captureFormat;
+    recorder = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"parec", "--raw", "--device=capture.monitor", "--format=s16le",
+                                 "--rate=" + std::to_string(f.rate),
+                                 "--channels=" + std::to_string(f.channels),
+                                 "--latency-msec=" + std::to_string(f.latencyMs), dir.path("capture.raw")},
+        clientEnvironment());
+}
+
+std::string PulseServer::recorded() const {
+    std::ifstream in(dir.path("capture.raw"), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+} // namespace testsupport

@@ -1,0 +1,53 @@
+// A private PulseAudio server for tests and benchmarks that listen to what the musicdisk plays
+// through a real sound server, across device re-opens: one null sink, "capture", whose monitor
+// `parec` records, on a socket in a temporary folder. Nothing global is touched: the server's
+// home, runtime and state folders are that folder too, it loads no default modules and never
+// exits on its own; it is stopped when the object goes.
+// As root, pulseaudio warns ("not intended to be run as root") and runs all the same in this
+// per-user mode; `--system` is not needed and would ask for a system user and folders.
+#pragma once
+
+#include "tests/support/OggFiles.h"
+#include "tests/support/Process.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+struct CaptureFormat {
+    int rate;
+    int channels;
+    int frameBytes;
+    int latencyMs; // parec's fragment size: what it records arrives within about this
+};
+// 44.1 kHz stereo 16-bit, the rate of the tracks that tests make, so the sink resamples nothing.
+inline constexpr CaptureFormat captureFormat{44100, 2, 4, 10};
+
+class PulseServer {
+  public:
+    PulseServer();
+    ~PulseServer();
+    PulseServer(const PulseServer&) = delete;
+    PulseServer& operator=(const PulseServer&) = delete;
+
+    bool ok() const { return ready; }
+    // What a client needs to reach this server (PULSE_SERVER and a private home).
+    std::map<std::string, std::string> clientEnvironment() const;
+    // `pactl` against this server, its stdout.
+    std::string pactl(const std::vector<std::string>& args) const;
+
+    // Starts recording the sink's monitor into a file, raw S16LE at `captureFormat`.
+    void startRecording();
+    // Everything recorded so far.
+    std::string recorded() const;
+
+  private:
+    TempDir dir;
+    std::unique_ptr<ChildProcess> server;
+    std::unique_ptr<ChildProcess> recorder;
+    bool ready = false;
+};
+
+} // namespace testsupport
