@@ -1,5 +1,6 @@
 #include "app/AppWindow.h"
 
+#include "app/WindowScale.h"
 #include "platform/GifPicture.h"
 #include "platform/GlCanvas.h"
 #include "platform/Report.h"
@@ -23,7 +24,12 @@ platform::GlCanvas canvas;
 
 bool AppWindow::createMainWindow() {
     windowStyle = styleBorderlessPopup;
-    std::string reason;
+    std::string reason, warning;
+    if (videoStarted) {
+        int dpi = platform::Window::screenDpi();
+        mainWindow.setScale(chooseScale(requestedScale, std::getenv("GLASSWING_SCALE"), dpi, warning));
+        if (!warning.empty()) platform::report("APP", "%s", warning.c_str());
+    }
     if (!videoStarted || !mainWindow.create(title, 0, 0, width, height, reason)) {
         if (videoStarted) platform::report("APP", "%s", reason.c_str());
         return false;
@@ -39,8 +45,11 @@ bool AppWindow::createMainWindow() {
     }
     hwnd->focus();
     // The halving is unsigned, as the display fields are; the subtraction gives a signed place.
-    int x = static_cast<int>(static_cast<std::uint32_t>(displayWidth) / 2) - tables::windowWidth / 2;
-    int y = static_cast<int>(static_cast<std::uint32_t>(displayHeight) / 2) - tables::windowHeight / 2;
+    // The window's half size in window pixels, magnified on the screen.
+    const int halfWidth = tables::windowWidth / 2 * hwnd->scale(),
+              halfHeight = tables::windowHeight / 2 * hwnd->scale();
+    int x = static_cast<int>(static_cast<std::uint32_t>(displayWidth) / 2) - halfWidth;
+    int y = static_cast<int>(static_cast<std::uint32_t>(displayHeight) / 2) - halfHeight;
     hwnd->setBounds(x, y, tables::windowWidth, tables::windowHeight);
     return true;
 }

@@ -74,6 +74,8 @@ class AppWindow {
     int canvasWidth = 0;
     int canvasHeight = 0;
     BitmapInfo bitmapInfo;
+    // The window's magnification asked for on the command line; 0 chooses it (WindowScale.h).
+    int requestedScale = 0;
 
   private:
     void showIcon();

@@ -15,18 +15,10 @@ Options launchOptions;
 namespace {
 
 bool parseScale(const char* text, int& scale, std::string& error) {
-    const char* end = text + std::strlen(text);
-    int value = 0;
-    auto [stop, problem] = std::from_chars(text, end, value);
-    if (problem != std::errc{} || stop != end || *text == 0 || value < CommandLineTable::minScale ||
-        value > CommandLineTable::maxScale) {
-        error = std::string("--scale takes a whole number from ") +
-                std::to_string(CommandLineTable::minScale) + " to " +
-                std::to_string(CommandLineTable::maxScale) + ", not '" + text + "'";
-        return false;
-    }
-    scale = value;
-    return true;
+    if (app::parseScale(text, scale)) return true;
+    error = std::string("--scale takes a whole number from ") + std::to_string(scaleLimits.smallest) +
+            " to " + std::to_string(scaleLimits.largest) + ", not '" + text + "'";
+    return false;
 }
 
 } // namespace

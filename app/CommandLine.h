@@ -8,14 +8,14 @@
 // Thread rule: user-interface thread, before anything else starts.
 #pragma once
 
+#include "app/WindowScale.h"
+
 #include <string>
 
 namespace app {
 
 // The limits and exit statuses of the command line, in one place for production and tests.
 struct CommandLineTable {
-    static constexpr int minScale = 1;
-    static constexpr int maxScale = 4;
     static constexpr int statusDone = 0;  // --help, --version
     static constexpr int statusUsage = 2; // an option that is not understood
 };
@@ -24,7 +24,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool reset = false;
-    int scale = CommandLineTable::minScale;
+    int scale = scaleLimits.automatic; // --scale N, or chosen from the screen
 };
 
 // Fills `options`; false with a one-line `error` when the arguments are not understood.

@@ -30,10 +30,9 @@ void hitTestAt(int x, int y) {
 }
 
 void hitTestButtons() {
-    int cursorX = 0, cursorY = 0, windowX = 0, windowY = 0;
-    platform::Window::leftButtonHeld(cursorX, cursorY);
-    appWindow.hwnd->position(windowX, windowY);
-    hitTestAt(cursorX - windowX, cursorY - windowY);
+    int x = 0, y = 0;
+    appWindow.hwnd->pointerInWindow(x, y);
+    hitTestAt(x, y);
 }
 
 } // namespace app

@@ -88,12 +88,16 @@ bool GlCanvas::makeCurrent(void* context) {
     return eglMakeCurrent(display, surface, surface, context);
 }
 
+bool GlCanvas::hasCurrentContext() {
+    return eglGetCurrentContext() != EGL_NO_CONTEXT;
+}
+
 void GlCanvas::deleteContext(void* context) {
     if (context != nullptr) eglDestroyContext(display, context);
 }
 
 void GlCanvas::readBack(int x, int y, int width, int height) {
-    if (surface == nullptr || eglGetCurrentContext() == EGL_NO_CONTEXT) return;
+    if (surface == nullptr || !hasCurrentContext()) return;
     // Bottom-up rows: bitmap row r is GL row r, and the rectangle's lowest row is GL row
     // bitmapHeight - y - height.
     int glY = bitmapHeight - y - height;

@@ -31,6 +31,9 @@ class GlCanvas {
     // A new context, or null; `makeCurrent(nullptr)` releases the current one.
     void* createContext();
     bool makeCurrent(void* context);
+    // Whether this thread has a current context. Plain GL calls without one do nothing; GLU's
+    // mipmap builder reads limits from the context and must not run without one.
+    static bool hasCurrentContext();
     void deleteContext(void* context);
     // Copies the rendered pixels of the rectangle (top-left origin, y down) into the bitmap.
     void readBack(int x, int y, int width, int height);

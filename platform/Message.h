@@ -10,7 +10,7 @@ namespace platform {
 enum class MessageType {
     KeyDown,        // key, repeat
     Wheel,          // wheelDistance
-    LeftButtonDown, // x, y: where in the window the button went down
+    LeftButtonDown, // x, y: where the button went down, in screen pixels from the window corner
     LeftButtonUp,
     Command, // command
     Destroy, // the window is being closed (window manager, Alt+F4)

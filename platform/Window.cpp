@@ -1,10 +1,13 @@
 #include "platform/Window.h"
 
+#include "platform/X11Screen.h"
+
 #include <SDL.h>
 #include <SDL_shape.h>
 #include <SDL_syswm.h>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +15,8 @@ namespace platform {
 namespace {
 
 Uint32 quitEventType = 0;
+// Whether the visual asked of SDL for windows carries alpha (XWayland).
+bool alphaVisual = false;
 // Registered by the user-interface thread; read by the media service's thread when it posts.
 std::atomic<Uint32> mediaEventType{0};
 
@@ -99,6 +104,8 @@ bool Window::startVideo(std::string& reason) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // A music player must let the screen saver and power saving take over the screen.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    std::string visual = x11::windowVisualId(alphaVisual);
+    if (!visual.empty()) SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual.c_str());
     const char* display = std::getenv("DISPLAY");
     if ((display == nullptr || *display == 0) && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         reason = "no display: DISPLAY is not set";
@@ -129,14 +136,27 @@ bool Window::create(const char* title, int x, int y, int width, int height, std:
         return false;
     }
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-    window = SDL_CreateShapedWindow(title, x, y, width, height, flags);
+    const int screenWidth = width * pixelScale, screenHeight = height * pixelScale;
+    window = SDL_CreateShapedWindow(title, x, y, screenWidth, screenHeight, flags);
     shaped = window != nullptr;
-    if (window == nullptr) window = SDL_CreateWindow(title, x, y, width, height, flags);
+    if (window == nullptr) window = SDL_CreateWindow(title, x, y, screenWidth, screenHeight, flags);
     if (window == nullptr) {
         reason = std::string("cannot create the window: ") + SDL_GetError();
         return false;
     }
+    placeX = x;
+    placeY = y;
+    x11::useDefaultColormap(window);
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    perPixelAlpha = alphaVisual && screen != nullptr && screen->format->Amask == 0xff000000u;
+    resizeSurface(width, height);
     return true;
+}
+
+void Window::resizeSurface(int width, int height) {
+    surfaceWidth = width;
+    surfaceHeight = height;
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
 }
 
 void Window::destroy() {
@@ -145,23 +165,20 @@ void Window::destroy() {
 }
 
 void Window::show() {
-    SDL_ShowWindow(window);
+    // Shaped (and so placed) before it is mapped: a compositor that places a window where it is
+    // first mapped (Weston's XWayland) would otherwise keep it off the screen.
     paintBackground();
+    SDL_ShowWindow(window);
+    updateAll();
 }
 
 void Window::paintBackground() {
-    Surface s = surface();
-    for (int row = 0; row < s.height; ++row) {
-        std::uint32_t* line = s.pixels + static_cast<std::ptrdiff_t>(row) * s.pitch;
-        std::fill(line, line + s.width, 0xffffffu);
-    }
+    std::fill(pixels.begin(), pixels.end(), 0xffffffu);
     if (shaped) {
         // A shaped window is kept off the screen until it has a shape, and a new size needs a new
         // one: give it the whole rectangle (the surface is all white, a black key cuts nothing).
-        int x = 0, y = 0;
-        position(x, y);
         applyShape(keyed ? key : 0x000000);
-        SDL_SetWindowPosition(window, x, y);
+        SDL_SetWindowPosition(window, placeX, placeY);
     }
     updateAll();
 }
@@ -171,7 +188,10 @@ void Window::focus() {
 }
 
 void Window::setBounds(int x, int y, int width, int height) {
-    SDL_SetWindowSize(window, width, height);
+    placeX = x;
+    placeY = y;
+    SDL_SetWindowSize(window, width * pixelScale, height * pixelScale);
+    resizeSurface(width, height);
     SDL_SetWindowPosition(window, x, y);
     paintBackground();
 }
@@ -205,9 +225,16 @@ std::vector<Rect> Window::screenBounds() {
     return screens;
 }
 
+int Window::screenDpi() {
+    return x11::screenDpi();
+}
+
 bool Window::waitMessage(Message& message, int timeoutMs) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeoutMs < 0 ? 0 : timeoutMs) == 0) return false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED && window != nullptr &&
+        event.window.windowID == SDL_GetWindowID(window))
+        updateAll();
     message = translate(event);
     return true;
 }
@@ -228,22 +255,58 @@ void Window::postMediaAction(MediaAction action) {
 }
 
 Surface Window::surface() {
-    SDL_Surface* s = SDL_GetWindowSurface(window);
-    if (s == nullptr) return {};
-    return Surface{static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+    if (pixels.empty()) return {};
+    return Surface{pixels.data(), surfaceWidth, surfaceHeight, surfaceWidth};
+}
+
+bool Window::present(const Rect& rect, SDL_Rect* screenRect) {
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (screen == nullptr) return false;
+    const int s = pixelScale;
+    const int left = std::clamp(rect.left, 0, surfaceWidth),
+              right = std::clamp(rect.right, left, surfaceWidth);
+    const int top = std::clamp(rect.top, 0, surfaceHeight),
+              bottom = std::clamp(rect.bottom, top, surfaceHeight);
+    const int columns = std::min(right, screen->w / s) - left, rows = std::min(bottom, screen->h / s) - top;
+    const int screenPitch = screen->pitch / 4;
+    for (int row = 0; row < rows; ++row) {
+        const std::uint32_t* from =
+            pixels.data() + static_cast<std::ptrdiff_t>(top + row) * surfaceWidth + left;
+        auto* to = static_cast<std::uint32_t*>(screen->pixels) +
+                   static_cast<std::ptrdiff_t>((top + row) * s) * screenPitch + left * s;
+        for (int column = 0; column < columns; ++column)
+            std::fill_n(to + column * s, s, screenPixel(from[column]));
+        for (int copy = 1; copy < s; ++copy) std::copy_n(to, columns * s, to + copy * screenPitch);
+    }
+    *screenRect = SDL_Rect{left * s, top * s, std::max(columns, 0) * s, std::max(rows, 0) * s};
+    return true;
+}
+
+std::uint32_t Window::screenPixel(std::uint32_t xrgb) const {
+    if (!perPixelAlpha) return xrgb;
+    if (keyed && (xrgb & 0xffffffu) == key) return 0; // fully transparent
+    // Premultiplied, as the compositor blends.
+    const std::uint32_t alpha = alphaLevel;
+    std::uint32_t out = alpha << 24;
+    for (int shift : {0, 8, 16}) out |= ((xrgb >> shift & 0xffu) * alpha + 127) / 255 << shift;
+    return out;
+}
+
+bool Window::presentAll() {
+    SDL_Rect all;
+    return present(Rect{0, 0, surfaceWidth, surfaceHeight}, &all);
 }
 
 void Window::update(const Rect* rects, int count) {
-    SDL_Rect sdlRects[8];
+    SDL_Rect screenRects[8];
     int n = 0;
     for (int i = 0; i < count && n < 8; ++i)
-        sdlRects[n++] = SDL_Rect{rects[i].left, rects[i].top, rects[i].right - rects[i].left,
-                                 rects[i].bottom - rects[i].top};
-    SDL_UpdateWindowSurfaceRects(window, sdlRects, n);
+        if (present(rects[i], &screenRects[n])) ++n;
+    if (n > 0) SDL_UpdateWindowSurfaceRects(window, screenRects, n);
 }
 
 void Window::updateAll() {
-    SDL_UpdateWindowSurface(window);
+    if (presentAll()) SDL_UpdateWindowSurface(window);
 }
 
 bool Window::setShapeFromKey(std::uint32_t keyRgb) {
@@ -258,18 +321,33 @@ void Window::refreshShape() {
 }
 
 bool Window::applyShape(std::uint32_t keyRgb) {
-    if (!shaped) return false;
-    SDL_Surface* s = SDL_GetWindowSurface(window);
-    if (s == nullptr) return false;
+    if (!shaped || !presentAll()) return false;
+    // The shape is cut from the window's own pixels magnified, not from the screen's copy, which
+    // may carry alpha.
+    const int s = pixelScale, width = surfaceWidth * s, height = surfaceHeight * s;
+    std::vector<std::uint32_t> magnified(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            magnified[static_cast<std::size_t>(y) * width + x] =
+                pixels[static_cast<std::size_t>(y / s) * surfaceWidth + x / s];
+    SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormatFrom(magnified.data(), width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_RGB888);
+    if (shape == nullptr) return false;
     SDL_WindowShapeMode mode;
     mode.mode = ShapeModeColorKey;
     mode.parameters.colorKey = SDL_Color{static_cast<Uint8>(keyRgb >> 16), static_cast<Uint8>(keyRgb >> 8),
                                          static_cast<Uint8>(keyRgb), 255};
-    return SDL_SetWindowShape(window, s, &mode) == 0;
+    bool done = SDL_SetWindowShape(window, shape, &mode) == 0;
+    SDL_FreeSurface(shape);
+    return done;
 }
 
 bool Window::setOpacity(float opacity) {
-    return SDL_SetWindowOpacity(window, opacity) == 0;
+    if (!perPixelAlpha) return SDL_SetWindowOpacity(window, opacity) == 0;
+    // The pixels carry the opacity themselves; the property as well would apply it twice.
+    alphaLevel = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+    updateAll();
+    return true;
 }
 
 void Window::setIcon(const std::uint32_t* xrgb, int width, int height) {
@@ -296,6 +374,18 @@ bool Window::leftButtonHeld(int& screenX, int& screenY) {
             return (mask & Button1Mask) != 0;
     }
     return (SDL_GetGlobalMouseState(&screenX, &screenY) & SDL_BUTTON_LMASK) != 0;
+}
+
+void Window::pointerInWindow(int& x, int& y) const {
+    int screenX = 0, screenY = 0, windowX = 0, windowY = 0;
+    leftButtonHeld(screenX, screenY);
+    position(windowX, windowY);
+    // Floor division: a point left of or above the window stays outside it.
+    auto floorDiv = [this](int offset) {
+        return offset >= 0 ? offset / pixelScale : -((-offset + pixelScale - 1) / pixelScale);
+    };
+    x = floorDiv(screenX - windowX);
+    y = floorDiv(screenY - windowY);
 }
 
 } // namespace platform

@@ -3,8 +3,16 @@
 //
 // SDL2 does the work. The window is created as a shaped window, so that the pixels of one colour
 // key can later be cut out of it (invisible and click-through); until then its shape is the whole
-// rectangle. Its surface is 32-bit XRGB, row 0 at the top; callers draw into it and then say
-// which rectangles changed. Events come out translated into our own Messages.
+// rectangle. It uses the screen's default visual and colourmap (see X11Screen.h), so that its
+// shape and a compositor's blend show on the screen as on any other window; under XWayland,
+// whose compositor ignores the shape, a visual with alpha instead, whose pixels carry the key's
+// transparency and the opacity themselves.
+// Callers draw into a surface of window pixels, 32-bit XRGB, row 0 at the top, and then say which
+// rectangles changed. On the screen each window pixel is a block of scale x scale pixels (nearest
+// neighbour, so the art stays crisp); sizes given to create and setBounds are in window pixels,
+// places on the screen in screen pixels. Whenever the system reports part of the window uncovered
+// the window is drawn there again from what the surface holds.
+// Events come out translated into our own Messages.
 // Thread rule: user-interface thread only (postQuitMessage and postMediaAction excepted).
 // Limits: one window per process; the video driver must be a real display (x11), because SDL
 // would otherwise fall back to an invisible offscreen window and report success.
@@ -18,6 +26,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -39,6 +48,10 @@ class Window {
     static bool startVideo(std::string& reason);
     static void stopVideo();
 
+    // The whole-number magnification; a new scale takes effect at the next create or setBounds.
+    void setScale(int newScale) { pixelScale = newScale < 1 ? 1 : newScale; }
+    int scale() const { return pixelScale; }
+
     bool create(const char* title, int x, int y, int width, int height, std::string& reason);
     void destroy();
 
@@ -53,8 +66,11 @@ class Window {
     static bool displaySize(int& width, int& height);
     // The bounds of every screen, in the coordinates windows are placed in.
     static std::vector<Rect> screenBounds();
+    // The screen's resolution in dots per inch as the desktop states it; 0 when unknown.
+    static int screenDpi();
 
-    // Waits up to timeoutMs for the next message; false when none came.
+    // Waits up to timeoutMs for the next message; false when none came. Uncovered parts of the
+    // window are drawn again here, before the caller sees the event.
     bool waitMessage(Message& message, int timeoutMs);
     static void postQuitMessage();
     // Posts a Media message carrying the action; any thread may call it.
@@ -74,13 +90,28 @@ class Window {
 
     // The pointer on the screen and whether the left button is held, read from the server.
     static bool leftButtonHeld(int& screenX, int& screenY);
+    // The pointer in window pixels (the screen offset from the window's corner over the scale).
+    void pointerInWindow(int& x, int& y) const;
 
   private:
     void paintBackground();
+    void resizeSurface(int width, int height);
+    // Copies the surface's rectangle, magnified, onto SDL's window surface; false without one.
+    bool present(const Rect& rect, SDL_Rect* screenRect);
+    bool presentAll();
+    // A window pixel as the screen's surface stores it: as it is, or with alpha where the pixels
+    // carry the window's opacity and the key colour is fully transparent.
+    std::uint32_t screenPixel(std::uint32_t xrgb) const;
 
     bool applyShape(std::uint32_t keyRgb);
 
     SDL_Window* window = nullptr;
+    int pixelScale = 1;
+    int placeX = 0, placeY = 0; // where the window was last asked to be
+    bool perPixelAlpha = false;
+    std::uint32_t alphaLevel = 255;
+    std::vector<std::uint32_t> pixels;
+    int surfaceWidth = 0, surfaceHeight = 0;
     bool shaped = false;
     bool keyed = false;
     std::uint32_t key = 0;

@@ -1,6 +1,7 @@
 #include "render/GlRenderer.h"
 
 #include "platform/GlCanvas.h"
+#include "platform/Report.h"
 #include "render/TextureImage.h"
 
 #include <GL/gl.h>
@@ -31,6 +32,8 @@ void GlRenderer::createContext() {
     platform::GlCanvas* dc = *target.renderDC;
     *target.glContext = dc != nullptr ? dc->createContext() : nullptr;
     if (dc != nullptr) dc->makeCurrent(*target.glContext);
+    if (!platform::GlCanvas::hasCurrentContext())
+        platform::report("RENDER", "no OpenGL context; the music and the skin go on, the strips stay empty");
     reshape(*target.width, *target.height);
 }
 
@@ -92,7 +95,7 @@ void GlRenderer::uploadTexture(TextureImage& image, bool repeat) {
                      image.pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    } else {
+    } else if (platform::GlCanvas::hasCurrentContext()) {
         gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, w, h, pixelFormat, GL_UNSIGNED_BYTE,
                           image.pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);

@@ -8,8 +8,8 @@ packages=(
   libsdl2-dev libegl-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
   libvorbis-dev libogg-dev libgif-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxext-dev libxtst-dev
-  xvfb xdotool x11-apps x11-utils openbox
+  libx11-dev libxext-dev libxtst-dev libxrandr-dev
+  xvfb xdotool x11-apps x11-utils openbox picom weston xwayland
   pulseaudio pulseaudio-utils
   libsdbus-c++-dev dbus dbus-x11 playerctl desktop-file-utils appstream groff-base dpkg-dev file
 )

@@ -1,3 +1,4 @@
+#include "tables/Window.h"
 #include "tests/e2e/Musicdisk.h"
 
 #include <chrono>
@@ -13,6 +14,8 @@ namespace {
 class PresentationTest : public MusicdiskTest {
   protected:
     static int brightIn(const std::vector<std::uint32_t>& shot, int x0, int y0, int x1, int y1) {
+        // Until the window has its final size (it starts at the canvas size) nothing counts.
+        if (shot.size() != static_cast<std::size_t>(tables::windowWidth) * tables::windowHeight) return 0;
         int count = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {

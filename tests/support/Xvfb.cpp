@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -21,13 +22,14 @@ Window findByName(Display* display, Window parent, const std::string& title) {
     if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
-        char* name = nullptr;
+        XTextProperty name{};
         XWindowAttributes attributes;
-        if (XFetchName(display, children[i], &name) && name != nullptr) {
-            if (title == name && XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable)
+        // WM_NAME in any encoding: SDL's message box writes it as UTF-8.
+        if (XGetWMName(display, children[i], &name) && name.value != nullptr) {
+            if (title == reinterpret_cast<const char*>(name.value) &&
+                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
                 found = children[i];
-            XFree(name);
+            XFree(name.value);
         }
         if (found == 0) found = findByName(display, children[i], title);
     }
@@ -56,6 +58,11 @@ XvfbServer::XvfbServer(int width, int height) {
             display = XOpenDisplay(displayName.c_str());
         }
     }
+}
+
+XvfbServer::XvfbServer(const std::string& existingDisplay) : displayName(existingDisplay) {
+    XSetErrorHandler(ignoreErrors);
+    display = XOpenDisplay(displayName.c_str());
 }
 
 XvfbServer::~XvfbServer() {
@@ -138,6 +145,133 @@ std::vector<std::uint32_t> XvfbServer::screenshot(int x, int y, int width, int h
         for (int col = 0; col < width; ++col) out.push_back(XGetPixel(image, col, row) & 0xffffff);
     XDestroyImage(image);
     return out;
+}
+
+std::vector<std::uint32_t> XvfbServer::xwdRoot(int& width, int& height) {
+    XSync(display, False);
+    std::string path = "/tmp/glasswing-root-" + std::to_string(getpid()) + ".xwd";
+    std::vector<std::uint32_t> out;
+    if (runCommand({"xwd", "-root", "-silent", "-out", path}, {{"DISPLAY", displayName}}) != 0) return out;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    // The header: 25 big-endian 32-bit fields (the dump format's own layout).
+    auto field = [&](int i) {
+        const unsigned char* p = bytes.data() + 4 * i;
+        return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+    };
+    enum {
+        headerSize,
+        pixmapDepth = 3,
+        pixmapWidth,
+        pixmapHeight,
+        byteOrder = 7,
+        bytesPerLine = 12,
+        visualClass,
+        redMask,
+        greenMask,
+        blueMask,
+        colourCount = 19,
+        fields = 25
+    };
+    // Direct colour is read like true colour (its colour map taken as the identity): a window of
+    // its own visual then shows up as xwd records it, not as a failure to read the picture.
+    constexpr std::uint32_t trueColor = 4, directColor = 5, colourEntryBytes = 12;
+    if (bytes.size() < fields * 4 || (field(visualClass) != trueColor && field(visualClass) != directColor))
+        return out;
+    width = static_cast<int>(field(pixmapWidth));
+    height = static_cast<int>(field(pixmapHeight));
+    std::size_t offset = field(headerSize) + field(colourCount) * colourEntryBytes;
+    const std::size_t lineBytes = field(bytesPerLine), pixelBytes = width > 0 ? lineBytes / width : 0;
+    if ((pixelBytes != 3 && pixelBytes != 4) || bytes.size() < offset + lineBytes * height) return out;
+    auto channel = [](std::uint32_t pixel, std::uint32_t mask) {
+        return mask == 0 ? 0u : (pixel & mask) / (mask & -mask) & 0xff;
+    };
+    out.reserve(static_cast<std::size_t>(width) * height);
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+            const unsigned char* p = bytes.data() + offset + row * lineBytes + col * pixelBytes;
+            std::uint32_t pixel = 0;
+            for (std::size_t b = 0; b < pixelBytes; ++b) {
+                std::size_t shift =
+                    field(byteOrder) == 0 ? b : pixelBytes - 1 - b; // 0: least significant first
+                pixel |= static_cast<std::uint32_t>(p[b]) << (8 * shift);
+            }
+            out.push_back(channel(pixel, field(redMask)) << 16 | channel(pixel, field(greenMask)) << 8 |
+                          channel(pixel, field(blueMask)));
+        }
+    return out;
+}
+
+std::vector<std::uint32_t> XvfbServer::windowContents(XWindow window, bool withAlpha) {
+    XSync(display, False);
+    std::vector<std::uint32_t> out;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return out;
+    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image == nullptr) return out;
+    for (int row = 0; row < attributes.height; ++row)
+        for (int col = 0; col < attributes.width; ++col)
+            out.push_back(XGetPixel(image, col, row) & (withAlpha ? 0xffffffffu : 0xffffffu));
+    XDestroyImage(image);
+    return out;
+}
+
+XWindow XvfbServer::colouredWindow(int x, int y, int width, int height, std::uint32_t rgb) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = rgb;
+    Window w = XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, w);
+    XSync(display, False);
+    return w;
+}
+
+XWindow XvfbServer::desktopWindow(std::uint32_t rgb) {
+    int screen = DefaultScreen(display);
+    Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                   static_cast<unsigned>(DisplayWidth(display, screen)),
+                                   static_cast<unsigned>(DisplayHeight(display, screen)), 0, rgb, rgb);
+    Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    Atom desktop = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+    XChangeProperty(display, w, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&desktop), 1);
+    XMapWindow(display, w);
+    XSync(display, False);
+    return w;
+}
+
+void XvfbServer::recolour(XWindow window, std::uint32_t rgb) {
+    XSetWindowBackground(display, window, rgb);
+    XClearWindow(display, window);
+    XSync(display, False);
+}
+
+void XvfbServer::destroyWindow(XWindow window) {
+    XDestroyWindow(display, window);
+    XSync(display, False);
+}
+
+void XvfbServer::setResources(const std::string& resources) {
+    Atom property = XInternAtom(display, "RESOURCE_MANAGER", False);
+    if (resources.empty())
+        XDeleteProperty(display, DefaultRootWindow(display), property);
+    else
+        XChangeProperty(display, DefaultRootWindow(display), property, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()),
+                        static_cast<int>(resources.size()));
+    XSync(display, False);
+}
+
+bool XvfbServer::selectionOwned(const char* selection, int timeoutMs) {
+    Atom atom = XInternAtom(display, selection, False);
+    for (int waited = 0; waited <= timeoutMs; waited += 25) {
+        if (XGetSelectionOwner(display, atom) != None) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
 }
 
 void XvfbServer::requestClose(XWindow window) {

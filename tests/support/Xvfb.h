@@ -24,6 +24,8 @@ struct ShapeRect {
 class XvfbServer {
   public:
     explicit XvfbServer(int width = 1024, int height = 768);
+    // A client of an X server that runs already (XWayland under a test's own compositor).
+    explicit XvfbServer(const std::string& existingDisplay);
     ~XvfbServer();
     bool ok() const { return display != nullptr; }
     const std::string& name() const { return displayName; }
@@ -42,6 +44,24 @@ class XvfbServer {
     std::vector<ShapeRect> boundingShape(XWindow window);
     // The screen's pixels as 0xRRGGBB, row by row.
     std::vector<std::uint32_t> screenshot(int x, int y, int width, int height);
+    // The screen as `xwd -root` records it, 0xRRGGBB row by row over the whole screen; empty when
+    // xwd fails or records anything but 32-bit true or direct colour.
+    std::vector<std::uint32_t> xwdRoot(int& width, int& height);
+    // The window's own pixels (not what the screen shows), 0xRRGGBB row by row; 0xAARRGGBB with
+    // `withAlpha` (for a window whose visual has alpha).
+    std::vector<std::uint32_t> windowContents(XWindow window, bool withAlpha = false);
+    // A plain window of one colour, mapped on top and placed exactly (no window manager moves it).
+    XWindow colouredWindow(int x, int y, int width, int height, std::uint32_t rgb);
+    // A window of one colour over the whole screen that a window manager keeps below all others
+    // (a desktop window) and a compositor paints like any other.
+    XWindow desktopWindow(std::uint32_t rgb);
+    void recolour(XWindow window, std::uint32_t rgb);
+    void destroyWindow(XWindow window);
+    // Sets the screen's resource database (what xrdb loads: "Xft.dpi:\t192\n"); empty removes it.
+    void setResources(const std::string& resources);
+    // Whether some client owns the selection (a window manager owns WM_S0, a compositor
+    // _NET_WM_CM_S0), waiting up to `timeoutMs` for one to.
+    bool selectionOwned(const char* selection, int timeoutMs = 10000);
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
     void requestClose(XWindow window);
     // Runs xdotool with these arguments against this server; its exit status.

@@ -23,16 +23,17 @@ Options with(bool help, bool version, bool reset, int scale) {
 }
 
 TEST(CommandLineTest, AcceptsWhatTheUsageListsAndRefusesTheRest) {
-    const int lo = CommandLineTable::minScale, hi = CommandLineTable::maxScale;
+    const int lo = scaleLimits.smallest, hi = scaleLimits.largest, chosen = scaleLimits.automatic;
     const std::string below = std::to_string(lo - 1), above = std::to_string(hi + 1);
     const std::string top = std::to_string(hi), eqTop = "--scale=" + top;
     const std::vector<Case> cases = {
-        {{}, true, with(false, false, false, lo)},
-        {{"--help"}, true, with(true, false, false, lo)},
-        {{"-h"}, true, with(true, false, false, lo)},
-        {{"--version"}, true, with(false, true, false, lo)},
-        {{"--reset"}, true, with(false, false, true, lo)},
+        {{}, true, with(false, false, false, chosen)},
+        {{"--help"}, true, with(true, false, false, chosen)},
+        {{"-h"}, true, with(true, false, false, chosen)},
+        {{"--version"}, true, with(false, true, false, chosen)},
+        {{"--reset"}, true, with(false, false, true, chosen)},
         {{"--scale", top.c_str()}, true, with(false, false, false, hi)},
+        {{"--scale=1"}, true, with(false, false, false, lo)},
         {{eqTop.c_str(), "--reset"}, true, with(false, false, true, hi)},
         {{"--scale", below.c_str()}, false, {}},
         {{"--scale", above.c_str()}, false, {}},
