@@ -23,6 +23,9 @@ class TempDir {
 void writeTone(const std::string& path, long rate, int channels, long frames, bool append = false);
 // The whole file decoded with ov_read into 16-bit little-endian bytes; empty if it does not open.
 std::string decodeAll(const std::string& path);
+// The whole file decoded with ov_read_float, interleaved; empty if it does not open. Sets the
+// first link's channel count and rate.
+std::vector<float> decodeFloat(const std::string& path, int& channels, long& rate);
 // How many of this process's open files are `path`.
 int openCount(const std::string& path);
 
