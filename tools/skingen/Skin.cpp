@@ -177,13 +177,14 @@ void paintButtonStar(Image& image, Point c, Symbol symbol) {
             // Facets: each point's left half catches the light, its right half is in shade.
             float a = std::atan2(p.y - c.y, p.x - c.x) + pi / 2;
             float sector = std::fmod(a / (pi / 5) + 20, 2.0f);
-            float light = sector < 1 ? 0.9f : 0.6f;
-            light += 0.2f * std::clamp(1 - std::hypot(p.x - c.x, p.y - c.y) / outer, 0.0f, 1.0f);
+            // Never quite white: the brightest silver stays well away from the key colour.
+            float light = sector < 1 ? 0.75f : 0.5f;
+            light += 0.15f * std::clamp(1 - std::hypot(p.x - c.x, p.y - c.y) / outer, 0.0f, 1.0f);
             cover(image, x, y, mix(Rgb{96, 98, 122}, Rgb{250, 250, 255}, light), 0.5f - d);
             if (d >= 0) continue;
-            // Engraved: a white bevel below and right of the symbol, the symbol deep navy.
+            // Engraved: a pale bevel below and right of the symbol, the symbol deep navy.
             float bevel = shapeDistance(shapes, {p.x - 1.2f, p.y - 1.2f});
-            image.blend(x, y, Rgb{255, 255, 255}, std::clamp(0.5f - bevel, 0.0f, 0.9f));
+            image.blend(x, y, Rgb{236, 236, 248}, std::clamp(0.5f - bevel, 0.0f, 0.9f));
             image.blend(x, y, Rgb{22, 18, 52}, std::clamp(0.5f - shapeDistance(shapes, p), 0.0f, 1.0f));
         }
 }

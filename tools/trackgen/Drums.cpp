@@ -9,7 +9,6 @@
 namespace trackgen {
 namespace {
 
-constexpr double twoPi = 6.283185307179586;
 // The square-wave cluster of the classic analogue drum boxes' cymbals (Hz).
 constexpr std::array<double, 6> metalHz{205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
 // A chip noise channel holds each value this many samples (about 11 kHz).
@@ -19,20 +18,31 @@ struct Shape {
     double seconds, decay; // length and amplitude time constant
 };
 
+// Hits are rendered for this many time constants (40 dB down), then ramped to silence.
+constexpr double hitTimeConstants = 4.6;
+
+// A sine from a phase in cycles, by a parabola refined once: within 0.1 %, a fraction of the
+// cost of std::sin, exact at the zero crossings.
+double fastSine(double phase) {
+    double x = phase - std::floor(phase + 0.5); // -0.5 .. 0.5
+    double y = 8.0 * x - 16.0 * x * std::fabs(x);
+    return 0.225 * (y * std::fabs(y) - y) + y;
+}
+
 Shape shapeOf(const Kit& k, Drum d) {
     switch (d) {
     case Drum::Kick:
-        return {k.kickDecay * 5.0, k.kickDecay};
+        return {k.kickDecay * hitTimeConstants, k.kickDecay};
     case Drum::Snare:
-        return {k.snareDecay * 5.0, k.snareDecay};
+        return {k.snareDecay * hitTimeConstants, k.snareDecay};
     case Drum::Clap:
         return {0.3, 0.06};
     case Drum::ClosedHat:
-        return {k.hatClosedDecay * 5.0, k.hatClosedDecay};
+        return {k.hatClosedDecay * hitTimeConstants, k.hatClosedDecay};
     case Drum::OpenHat:
-        return {k.hatOpenDecay * 5.0, k.hatOpenDecay};
+        return {k.hatOpenDecay * hitTimeConstants, k.hatOpenDecay};
     case Drum::Crash:
-        return {k.crashDecay * 5.0, k.crashDecay};
+        return {k.crashDecay * hitTimeConstants, k.crashDecay};
     case Drum::Tom:
         return {0.6, 0.12};
     }
@@ -68,7 +78,7 @@ void renderDrum(const Kit& k, Drum d, const Hit& hit, std::vector<float>& out, s
         switch (d) {
         case Drum::Kick: {
             phase += (k.kickHz + k.kickSweepHz * sweep) / sampleRate;
-            double body = k.chip ? (phase - std::floor(phase) < 0.5 ? 0.8 : -0.8) : std::sin(twoPi * phase);
+            double body = k.chip ? (phase - std::floor(phase) < 0.5 ? 0.8 : -0.8) : fastSine(phase);
             s = body * env + k.kickClick * held * click;
             break;
         }
@@ -76,7 +86,7 @@ void renderDrum(const Kit& k, Drum d, const Hit& hit, std::vector<float>& out, s
         case Drum::Tom: {
             double hz = d == Drum::Tom ? k.tomHz * (1.0 + 0.5 * tomSweep) : k.snareHz;
             phase += hz / sampleRate;
-            double tone = std::sin(twoPi * phase);
+            double tone = fastSine(phase);
             s = d == Drum::Tom ? 1.6 * tone * env
                                : k.snareTone * tone * ring + colour.run(held, FilterMode::HighPass) * env;
             break;
@@ -96,7 +106,8 @@ void renderDrum(const Kit& k, Drum d, const Hit& hit, std::vector<float>& out, s
                 double square = 0.0;
                 for (size_t m = 0; m < metalHz.size(); ++m) {
                     metal[m] += metalHz[m] * (d == Drum::Crash ? 1.7 : 1.0) / sampleRate;
-                    square += metal[m] - std::floor(metal[m]) < 0.5 ? 1.0 : -1.0;
+                    if (metal[m] >= 1.0) metal[m] -= 1.0;
+                    square += metal[m] < 0.5 ? 1.0 : -1.0;
                 }
                 source = (1.0 - k.metallic) * held + k.metallic * square / 3.0;
             }

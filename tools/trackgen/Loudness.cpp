@@ -119,6 +119,7 @@ std::vector<float> truePeakEnvelope(std::span<const float> interleaved, int chan
     const auto& taps = interpolatorTaps();
     long frames = static_cast<long>(interleaved.size()) / channels;
     std::vector<float> envelope(static_cast<size_t>(frames), 0.f);
+    // One channel at a time, padded with silence, so the filter runs over contiguous samples.
     constexpr int half = truePeakTaps / 2;
     std::vector<float> padded(static_cast<size_t>(frames + truePeakTaps), 0.f);
     for (int c = 0; c < channels; ++c) {

@@ -38,19 +38,25 @@ std::vector<float> slidingMinimum(const std::vector<float>& values, long width) 
     return out;
 }
 
-std::vector<float> movingAverage(const std::vector<float>& values, long width) {
+// Replaces `values` by their mean over a centred window of `width` (odd), edges held.
+void movingAverage(std::vector<float>& values, long width) {
     long n = static_cast<long>(values.size()), half = width / 2;
-    std::vector<float> out(values.size());
-    double sum = 0.0;
     auto at = [&](long i) {
         return static_cast<double>(values[static_cast<size_t>(std::clamp(i, 0L, n - 1))]);
     };
-    for (long i = -half; i <= half; ++i) sum += at(i);
-    for (long i = 0; i < n; ++i) {
-        out[static_cast<size_t>(i)] = static_cast<float>(sum / static_cast<double>(2 * half + 1));
-        sum += at(i + half + 1) - at(i - half);
+    std::vector<float> window(static_cast<size_t>(width)); // the inputs still needed, as a ring
+    double sum = 0.0;
+    for (long i = -half; i <= half; ++i) {
+        window[static_cast<size_t>(i + half)] = static_cast<float>(at(i));
+        sum += at(i);
     }
-    return out;
+    for (long i = 0; i < n; ++i) {
+        float incoming = static_cast<float>(at(i + half + 1));
+        values[static_cast<size_t>(i)] = static_cast<float>(sum / static_cast<double>(width));
+        size_t oldest = static_cast<size_t>(i % width);
+        sum += incoming - window[oldest];
+        window[oldest] = incoming;
+    }
 }
 
 } // namespace
@@ -62,7 +68,8 @@ void limitTruePeak(std::vector<float>& stereo, double ceilingDb) {
         g = static_cast<float>(std::min(1.0, ceiling / std::max(1e-9, static_cast<double>(g))));
     long hold = 2 * static_cast<long>(limiterTimes.holdSeconds * sampleRate / 2) + 1;
     long smooth = 2 * static_cast<long>(limiterTimes.smoothSeconds * sampleRate / 2) + 1;
-    std::vector<float> gain = movingAverage(slidingMinimum(need, hold), smooth);
+    std::vector<float> gain = slidingMinimum(need, hold);
+    movingAverage(gain, smooth);
     for (size_t i = 0; i < gain.size(); ++i) {
         stereo[2 * i] *= gain[i];
         stereo[2 * i + 1] *= gain[i];

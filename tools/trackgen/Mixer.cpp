@@ -8,9 +8,8 @@
 namespace trackgen {
 
 Mixer::Mixer(double seconds)
-    : partBuffer(static_cast<size_t>(seconds * sampleRate)), left(partBuffer.size()),
-      right(partBuffer.size()), reverbSend(partBuffer.size()), chorusSend(partBuffer.size()),
-      echoSend(partBuffer.size()) {}
+    : partBuffer(static_cast<size_t>(seconds * sampleRate)), stereo(partBuffer.size() * 2),
+      reverbSend(partBuffer.size()), chorusSend(partBuffer.size()), echoSend(partBuffer.size()) {}
 
 void Mixer::placePart(const Placement& p) {
     double angle = (std::clamp(p.pan, -1.f, 1.f) + 1.0) * 0.7853981633974483;
@@ -28,8 +27,8 @@ void Mixer::placePart(const Placement& p) {
             lagged = i >= lag ? partBuffer[i - lag] : 0.f;
         else
             lagged = x;
-        left[i] += (lateLeft ? lagged : x) * gainLeft;
-        right[i] += (lateLeft ? x : lagged) * gainRight;
+        stereo[2 * i] += (lateLeft ? lagged : x) * gainLeft;
+        stereo[2 * i + 1] += (lateLeft ? x : lagged) * gainRight;
         reverbSend[i] += x * p.reverb;
         chorusSend[i] += x * p.chorus;
         echoSend[i] += x * p.echo;
@@ -42,17 +41,18 @@ std::vector<float> Mixer::finish(const Space& space) {
     Chorus chorus(space);
     Echo echo(space);
     DcBlocker blockLeft, blockRight;
-    std::vector<float> out(left.size() * 2);
-    for (size_t i = 0; i < left.size(); ++i) {
+    for (size_t i = 0; i < partBuffer.size(); ++i) {
         auto wet = reverb.run(reverbSend[i]);
         auto wide = chorus.run(chorusSend[i]);
         auto repeats = echo.run(echoSend[i]);
-        out[2 * i] = blockLeft.run(left[i] + space.reverbLevel * wet[0] + space.chorusLevel * wide[0] +
-                                   space.echoLevel * repeats[0]);
-        out[2 * i + 1] = blockRight.run(right[i] + space.reverbLevel * wet[1] + space.chorusLevel * wide[1] +
-                                        space.echoLevel * repeats[1]);
+        float& left = stereo[2 * i];
+        float& right = stereo[2 * i + 1];
+        left = blockLeft.run(left + space.reverbLevel * wet[0] + space.chorusLevel * wide[0] +
+                             space.echoLevel * repeats[0]);
+        right = blockRight.run(right + space.reverbLevel * wet[1] + space.chorusLevel * wide[1] +
+                               space.echoLevel * repeats[1]);
     }
-    return out;
+    return std::move(stereo);
 }
 
 } // namespace trackgen

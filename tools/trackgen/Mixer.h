@@ -2,7 +2,7 @@
 // with a constant-power law and sent to the reverb, chorus and echo; finish() adds the effects and
 // blocks DC on the stereo mix. Offline, single-threaded.
 //
-// Memory: six buffers of the piece's length (about 42 MB each for four minutes).
+// Memory: six mono buffers' worth of the piece's length (about 42 MB each for four minutes).
 #pragma once
 
 #include "tools/trackgen/Effects.h"
@@ -25,11 +25,11 @@ class Mixer {
     std::vector<float>& part() { return partBuffer; }
     // Mixes the part buffer in and clears it.
     void placePart(const Placement& placement);
-    // Interleaved stereo with reverb and chorus, free of DC; not yet normalised.
+    // Interleaved stereo with reverb, chorus and echo, free of DC; not yet normalised. Once.
     std::vector<float> finish(const Space& space);
 
   private:
-    std::vector<float> partBuffer, left, right, reverbSend, chorusSend, echoSend;
+    std::vector<float> partBuffer, stereo, reverbSend, chorusSend, echoSend; // stereo interleaved
 };
 
 } // namespace trackgen

@@ -53,13 +53,13 @@ Palette hollowmere() {
     return p;
 }
 
-// mere2: the sequel, on a different pair of synths: a bright three-voice supersaw lead that
+// mere2: the sequel, on a different pair of synths: a bright detuned-saw lead that
 // slides, a glassy triangle pad with a sub-octave, an octave-jumping disco bass, a plucked
 // sequencer arpeggio, four on the floor.
 Palette mere2() {
     Palette p;
     Patch lead = patch(Wave::Saw, 0.17f);
-    lead.unison = 3, lead.detuneCents = 14.f;
+    lead.unison = 2, lead.detuneCents = 12.f;
     lead.amp = {0.02f, 0.5f, 0.8f, 0.25f};
     lead.cutoffHz = 3500.f, lead.resonance = 0.2f, lead.envelopeOctaves = 1.f, lead.keyTrack = 0.3f;
     lead.vibratoCents = 12.f, lead.vibratoHz = 6.f, lead.vibratoDelay = 0.25f, lead.vibratoRise = 0.4f;
@@ -67,7 +67,7 @@ Palette mere2() {
     p.lead = instrument(lead, -0.15f, 0.4f, 0.4f, 0.25f, 3.f);
     Patch glass = patch(Wave::Triangle, 0.09f);
     glass.octaveMix = 0.5f;
-    glass.amp = {0.3f, 1.5f, 0.7f, 0.8f};
+    glass.amp = {0.3f, 1.5f, 0.7f, 0.45f};
     glass.filter = FilterMode::HighPass, glass.cutoffHz = 180.f;
     p.pad = instrument(glass, 0.5f, 0.6f, 0.8f, 0.f, 12.f);
     Patch bass = patch(Wave::Pulse, 0.15f);
@@ -134,8 +134,8 @@ Palette lantern() {
     lead.vibratoCents = 25.f, lead.vibratoHz = 7.f, lead.vibratoDelay = 0.15f, lead.vibratoRise = 0.2f;
     p.lead = instrument(lead, 0.1f, 0.3f, 0.f, 0.3f, 3.f);
     Patch pad = patch(Wave::Saw, 0.05f);
-    pad.unison = 3, pad.detuneCents = 12.f;
-    pad.amp = {0.4f, 1.f, 0.8f, 0.5f};
+    pad.unison = 2, pad.detuneCents = 12.f;
+    pad.amp = {0.4f, 1.f, 0.8f, 0.4f};
     pad.cutoffHz = 1500.f, pad.resonance = 0.1f, pad.lfoOctaves = 0.8f, pad.lfoHz = 0.05f;
     p.pad = instrument(pad, -0.5f, 0.5f, 0.8f, 0.f, 12.f);
     Patch bass = patch(Wave::Triangle, 0.26f);

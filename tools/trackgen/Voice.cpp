@@ -31,8 +31,12 @@ double polyBlep(double t, double dt) {
 
 double oscillator(Wave wave, double phase, double dt, double duty) {
     switch (wave) {
-    case Wave::Sine:
-        return std::sin(twoPi * phase);
+    case Wave::Sine: {
+        // A parabola refined once: within 0.1 % of a sine, exact at its zero crossings.
+        double x = phase < 0.5 ? phase : phase - 1.0;
+        double y = 8.0 * x - 16.0 * x * std::fabs(x);
+        return 0.225 * (y * std::fabs(y) - y) + y;
+    }
     case Wave::Triangle:
         return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
     case Wave::Saw:
@@ -138,6 +142,7 @@ void renderNote(const Patch& p, const Note& n, std::vector<float>& out) {
                     p.filter != FilterMode::LowPass;
     StateVariableFilter filter;
     std::array<double, controlFrames> block{};
+    double nextLevel = 0.0;
     double gain =
         p.gain * n.velocity * (1.0 + 0.3 * accent) / std::sqrt(static_cast<double>(oscillators.voices));
     for (long at = 0; at < frames; at += controlFrames) {
@@ -157,7 +162,9 @@ void renderNote(const Patch& p, const Note& n, std::vector<float>& out) {
             for (int i = 0; i < count; ++i)
                 block[static_cast<size_t>(i)] = filter.run(block[static_cast<size_t>(i)], p.filter);
         }
-        double level0 = envelopeAt(p.amp, t0, n.length), level1 = envelopeAt(p.amp, t1, n.length);
+        double level0 = at == 0 ? envelopeAt(p.amp, t0, n.length) : nextLevel;
+        double level1 = envelopeAt(p.amp, t1, n.length);
+        nextLevel = level1;
         float* target = &out[static_cast<size_t>(first + at)];
         for (int i = 0; i < count; ++i) {
             double level = level0 + (level1 - level0) * i / controlFrames;

@@ -10,8 +10,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 int main(int argc, char** argv) {
+    // The mix buffers are tens of megabytes each: keep freed ones in the heap for the next
+    // instead of handing them back and faulting fresh pages in again.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     int index = argc == 3 ? std::atoi(argv[1]) : -1;
     if (index < 0 || index >= trackgen::trackCount()) {
         std::fprintf(stderr, "usage: trackgen INDEX(0-%d) OUTPUT.ogg\n", trackgen::trackCount() - 1);
