@@ -2,12 +2,15 @@
 
 #include "platform/GifPicture.h"
 #include "platform/GlCanvas.h"
-#include "platform/MessageBox.h"
+#include "platform/Report.h"
 #include "platform/Resources.h"
+#include "tables/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+namespace app {
 
 AppWindow appWindow;
 
@@ -22,7 +25,7 @@ bool AppWindow::createMainWindow() {
     windowStyle = styleBorderlessPopup;
     std::string reason;
     if (!videoStarted || !mainWindow.create(title, 0, 0, width, height, reason)) {
-        if (videoStarted) std::fprintf(stderr, "%s: %s\n", title, reason.c_str());
+        if (videoStarted) platform::report("APP", "%s", reason.c_str());
         return false;
     }
     hwnd = &mainWindow;
@@ -31,20 +34,20 @@ bool AppWindow::createMainWindow() {
 
     int displayWidth = 0, displayHeight = 0;
     if (!platform::Window::displaySize(displayWidth, displayHeight)) {
-        platform::messageBox("Error", "Could Not Enum Display Settings");
+        platform::reportInBox("Error", "APP", "Could Not Enum Display Settings");
         displayWidth = displayHeight = 0;
     }
     hwnd->focus();
     // The halving is unsigned, as the display fields are; the subtraction gives a signed place.
-    int x = static_cast<int>(static_cast<std::uint32_t>(displayWidth) / 2) - 200;
-    int y = static_cast<int>(static_cast<std::uint32_t>(displayHeight) / 2) - 200;
-    hwnd->setBounds(x, y, 400, 400);
+    int x = static_cast<int>(static_cast<std::uint32_t>(displayWidth) / 2) - tables::windowWidth / 2;
+    int y = static_cast<int>(static_cast<std::uint32_t>(displayHeight) / 2) - tables::windowHeight / 2;
+    hwnd->setBounds(x, y, tables::windowWidth, tables::windowHeight);
     return true;
 }
 
 void AppWindow::showIcon() {
     static platform::Picture icon;
-    const platform::EmbeddedResource* resource = platform::findResource(124);
+    const platform::EmbeddedResource* resource = platform::findResource(tables::iconResourceId);
     if (resource != nullptr && platform::decodeGif(resource->bytes, resource->size, icon))
         hwnd->setIcon(icon.argb.data(), icon.width, icon.height);
 }
@@ -73,12 +76,14 @@ bool AppWindow::setupPixelFormat() {
     pixelFormatIndex = renderDC->choosePixelFormat(
         {static_cast<int>(pixelFormat.colourBits), static_cast<int>(pixelFormat.depthBits)});
     if (pixelFormatIndex == 0) {
-        platform::messageBox("Error", "ChoosePixelFormat failed");
+        platform::reportInBox("Error", "APP", "ChoosePixelFormat failed");
         return false;
     }
     if (!renderDC->setPixelFormat(pixelFormatIndex)) {
-        platform::messageBox("Error", "SetPixelFormat failed");
+        platform::reportInBox("Error", "APP", "SetPixelFormat failed");
         return false;
     }
     return true;
 }
+
+} // namespace app

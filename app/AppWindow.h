@@ -18,6 +18,8 @@ class GlCanvas;
 struct Message;
 } // namespace platform
 
+namespace app {
+
 // The window's class record: what the window procedure and the background are.
 struct WindowClass {
     std::uint32_t style = 0;
@@ -85,3 +87,5 @@ extern AppWindow appWindow;
 
 // The shell's entry point, with the title and the canvas size set as the program starts.
 int glasswingMain();
+
+} // namespace app

@@ -1,5 +1,7 @@
 #include "app/FrameTimer.h"
 
+namespace app {
+
 FrameTimer::FrameTimer(platform::Counter& counter) : counter(counter) {
     frequency = counter.frequency();
 }
@@ -33,3 +35,5 @@ int FrameTimer::millisecondsToNextTick() const {
     std::int64_t unitsLeft = static_cast<std::int64_t>(interval) + 1 - d; // a tick needs interval + 1
     return static_cast<int>((unitsLeft + 9) / 10);
 }
+
+} // namespace app

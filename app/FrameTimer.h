@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+namespace app {
+
 class FrameTimer {
   public:
     using Callback = void (*)(std::int32_t total);
@@ -40,3 +42,5 @@ class FrameTimer {
 
     platform::Counter& counter;
 };
+
+} // namespace app

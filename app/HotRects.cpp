@@ -2,14 +2,18 @@
 
 #include "app/AppWindow.h"
 #include "presentation/Playlist.h"
+#include "tables/Window.h"
+
+namespace app {
 
 HotRect playRect, nextRect, prevRect, pauseRect;
 
 void setupHotRects() {
-    playRect = {59, 100, 85, 125};
-    nextRect = {76, 158, 102, 183};
-    prevRect = {40, 213, 65, 236};
-    pauseRect = {78, 265, 104, 289};
+    auto rect = [](const tables::ButtonRect& r) { return HotRect{r.left, r.top, r.right, r.bottom}; };
+    playRect = rect(tables::playButton);
+    nextRect = rect(tables::nextButton);
+    prevRect = rect(tables::previousButton);
+    pauseRect = rect(tables::pauseButton);
 }
 
 void hitTestAt(int x, int y) {
@@ -17,10 +21,10 @@ void hitTestAt(int x, int y) {
         const HotRect& rect;
         void (*action)();
     };
-    const Button buttons[] = {{playRect, playCurrent},
-                              {nextRect, selectNext},
-                              {prevRect, selectPrevious},
-                              {pauseRect, togglePause}};
+    const Button buttons[] = {{playRect, presentation::playCurrent},
+                              {nextRect, presentation::selectNext},
+                              {prevRect, presentation::selectPrevious},
+                              {pauseRect, presentation::togglePause}};
     for (const Button& b : buttons)
         if (b.rect.left < x && x < b.rect.right && b.rect.top < y && y < b.rect.bottom) b.action();
 }
@@ -31,3 +35,5 @@ void hitTestButtons() {
     appWindow.hwnd->position(windowX, windowY);
     hitTestAt(cursorX - windowX, cursorY - windowY);
 }
+
+} // namespace app

@@ -2,6 +2,8 @@
 // count (a press must lie strictly inside), each running one selection action.
 #pragma once
 
+namespace app {
+
 struct HotRect {
     int left, top, right, bottom;
 };
@@ -13,3 +15,5 @@ void setupHotRects();
 void hitTestButtons();
 // Runs the action of the button whose inside holds the window point (x, y), if any.
 void hitTestAt(int x, int y);
+
+} // namespace app

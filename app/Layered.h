@@ -5,6 +5,8 @@
 
 #include "platform/Window.h"
 
-inline constexpr std::uint32_t keyColour = 0xfffcff;
+namespace app {
 
 bool makeLayered(platform::Window* window, int alpha);
+
+} // namespace app

@@ -3,20 +3,20 @@
 // only their rectangles are updated on the screen: the skin outside them stays as painted.
 // A strip pixel of exactly the key colour would be a hole in a layered window; while any strip
 // holds one (and on the frame after), the window's shape is cut again.
+#include "app/PresentFrame.h"
+
 #include "app/AppWindow.h"
 #include "app/Layered.h"
 #include "app/SkinPictures.h"
 #include "platform/GlCanvas.h"
-#include "presentation/FrameTick.h"
+#include "tables/Window.h"
+
+namespace app {
 
 namespace {
 
-struct Strip {
-    int sourceX, sourceY, width, height, destinationY;
-};
-// The list, the description and the scroller, each 156 pixels wide, copied to x 126.
-constexpr Strip strips[] = {{290, 0, 156, 132, 112}, {0, 30, 156, 43, 254}, {110, 100, 156, 44, 308}};
-constexpr int destinationX = 126;
+using tables::Strip;
+using tables::strips;
 
 bool firstFrame = true;
 bool keyInStrips = false;
@@ -29,24 +29,36 @@ bool copyStrip(const platform::GlCanvas& canvas, const Strip& strip, const platf
     for (int row = 0; row < strip.height; ++row) {
         int canvasRow = canvas.height() - 1 - (strip.sourceY + row);
         const std::uint8_t* from = canvas.bits() + canvasRow * rowBytes + strip.sourceX * 3;
-        std::uint32_t* to = surface.pixels + (strip.destinationY + row) * surface.pitch + destinationX;
+        std::uint32_t* to = surface.pixels + (strip.windowY + row) * surface.pitch + strip.windowX;
         for (int column = 0; column < strip.width; ++column, from += 3) {
             to[column] = static_cast<std::uint32_t>(from[2]) << 16 |
                          static_cast<std::uint32_t>(from[1]) << 8 | from[0];
-            key |= to[column] == keyColour;
+            key |= to[column] == tables::keyColour;
         }
     }
     return key;
 }
 
+bool stripsFit(const platform::Surface& surface) {
+    for (const Strip& s : strips)
+        if (surface.width < s.windowX + s.width || surface.height < s.windowY + s.height) return false;
+    return true;
+}
+
 } // namespace
+
+bool copyStrips(const platform::GlCanvas& canvas, const platform::Surface& surface) {
+    bool key = false;
+    for (const Strip& s : strips) key |= copyStrip(canvas, s, surface);
+    return key;
+}
 
 void presentFrame() {
     platform::Window* window = appWindow.hwnd;
     platform::GlCanvas* canvas = appWindow.canvasDC;
     if (window == nullptr || canvas == nullptr) return;
     platform::Surface surface = window->surface();
-    if (surface.pixels == nullptr || surface.width < destinationX + 156 || surface.height < 352) return;
+    if (surface.pixels == nullptr || !stripsFit(surface)) return;
     if (firstFrame) drawSkinPictures(window, surface);
     platform::Rect updated[3];
     bool key = false;
@@ -54,7 +66,7 @@ void presentFrame() {
         const Strip& s = strips[i];
         canvas->readBack(s.sourceX, s.sourceY, s.width, s.height);
         key |= copyStrip(*canvas, s, surface);
-        updated[i] = {destinationX, s.destinationY, destinationX + s.width, s.destinationY + s.height};
+        updated[i] = {s.windowX, s.windowY, s.windowX + s.width, s.windowY + s.height};
     }
     if (firstFrame)
         window->updateAll();
@@ -64,3 +76,5 @@ void presentFrame() {
     keyInStrips = key;
     firstFrame = false;
 }
+
+} // namespace app

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace app {
+
 SkinPicture* skinHead = nullptr;
 int skinCount = 0;
 
@@ -33,15 +35,15 @@ platform::Picture* loadSkinPicture(platform::Window*, const unsigned char* bytes
     return picture;
 }
 
-void addSkinPicture(platform::Window* window, int resourceId, int x, int y) {
+bool listSkinPicture(platform::Window* window, int resourceId, int x, int y) {
     const platform::EmbeddedResource* resource = platform::findResource(resourceId);
-    if (resource == nullptr) return;
+    if (resource == nullptr) return false;
     auto* record = new SkinPicture{};
     record->picture = loadSkinPicture(window, resource->bytes, resource->size, record->width, record->height,
                                       record->himetricWidth, record->himetricHeight);
     if (record->picture == nullptr) {
         delete record;
-        return;
+        return false;
     }
     record->x = x;
     record->y = y;
@@ -50,6 +52,21 @@ void addSkinPicture(platform::Window* window, int resourceId, int x, int y) {
     if (skinHead != nullptr) skinHead->prev = record;
     skinHead = record;
     ++skinCount;
+    return true;
+}
+
+void releaseSkinPictures() {
+    while (skinHead != nullptr) {
+        SkinPicture* next = skinHead->next;
+        delete skinHead->picture;
+        delete skinHead;
+        skinHead = next;
+    }
+    skinCount = 0;
+}
+
+void addSkinPicture(platform::Window* window, int resourceId, int x, int y) {
+    if (!listSkinPicture(window, resourceId, x, y)) return;
     drawSkinPictures(window, window->surface());
     window->updateAll();
     window->refreshShape(); // a layered window takes its shape from what the skin painted
@@ -72,3 +89,5 @@ void drawSkinPictures(platform::Window* window, const platform::Surface& surface
         }
     }
 }
+
+} // namespace app

@@ -11,6 +11,8 @@
 #include "platform/GifPicture.h"
 #include "platform/Window.h"
 
+namespace app {
+
 struct SkinPicture {
     platform::Picture* picture;
     int width;
@@ -27,7 +29,14 @@ struct SkinPicture {
 extern SkinPicture* skinHead;
 extern int skinCount;
 
+// Decodes the resource, lists it at (x, y) for the window and draws the whole list into it.
 void addSkinPicture(platform::Window* window, int resourceId, int x, int y);
+// Only decodes and lists the picture; false when the resource is missing or does not decode.
+bool listSkinPicture(platform::Window* window, int resourceId, int x, int y);
+// Empties the list (for tests and tools that assemble the skin more than once).
+void releaseSkinPictures();
 platform::Picture* loadSkinPicture(platform::Window* window, const unsigned char* bytes, std::size_t size,
                                    int& width, int& height, int& himetricWidth, int& himetricHeight);
 void drawSkinPictures(platform::Window* window, const platform::Surface& surface);
+
+} // namespace app

@@ -2,16 +2,21 @@
 #include "app/FrameTimer.h"
 #include "app/HotRects.h"
 #include "app/Layered.h"
+#include "app/PresentFrame.h"
 #include "app/SkinPictures.h"
 #include "app/WindowDrag.h"
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
+#include "platform/Report.h"
 #include "presentation/FrameTick.h"
 #include "presentation/Scene.h"
+#include "tables/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+namespace app {
 
 FrameTimer frameTimer;
 
@@ -23,8 +28,8 @@ constexpr std::uint32_t systemWindowColour = 0xffffff;
 } // namespace
 
 int glasswingMain() {
-    appWindow.width = 468;
-    appWindow.height = 152;
+    appWindow.width = tables::canvasWidth;
+    appWindow.height = tables::canvasHeight;
     std::snprintf(appWindow.title, sizeof appWindow.title, "%s", "Glasswing Musicdisk");
     return appWindow.run();
 }
@@ -38,7 +43,7 @@ void AppWindow::registerWindowClass() {
     windowClass.className = title;
     std::string reason;
     videoStarted = platform::Window::startVideo(reason);
-    if (!videoStarted) std::fprintf(stderr, "%s: %s\n", title, reason.c_str());
+    if (!videoStarted) platform::report("APP", "%s", reason.c_str());
 }
 
 int AppWindow::run() {
@@ -47,18 +52,15 @@ int AppWindow::run() {
     setupHotRects();
     createCanvas();
     setupPixelFormat();
-    setupScene(RenderTarget{&renderDC, &glContext, &width, &height}, hwnd);
-    makeLayered(hwnd, 220);
-    addSkinPicture(hwnd, 123, 0, 0);
-    addSkinPicture(hwnd, 118, 126, 0);
-    addSkinPicture(hwnd, 121, 126, 353);
-    addSkinPicture(hwnd, 119, 282, 0);
-    addSkinPicture(hwnd, 116, 126, 244);
-    addSkinPicture(hwnd, 117, 126, 298);
+    presentation::setupScene(render::RenderTarget{&renderDC, &glContext, &width, &height}, hwnd);
+    makeLayered(hwnd, tables::windowAlpha);
+    for (const tables::SkinPiece& piece : tables::skinPieces)
+        addSkinPicture(hwnd, piece.resourceId, piece.x, piece.y);
 
+    presentation::presentStep = presentFrame;
     frameTimer.interval = 300;
     frameTimer.start();
-    frameTimer.callback = frameTick;
+    frameTimer.callback = presentation::frameTick;
     messageLoop();
     shutdown();
 }
@@ -79,13 +81,15 @@ void AppWindow::messageLoop() {
 }
 
 void AppWindow::shutdown() {
-    renderer->release();
+    presentation::renderer->release();
     // The sound stops cleanly before the window system goes: no refill thread is left writing
     // into a device that SDL is tearing down.
-    trackPlayer.stopTrack();
+    audio::trackPlayer.stopTrack();
     hwnd->destroy();
     platform::Window::stopVideo();
     std::fflush(nullptr);
     // Like the end of a Windows process: no global destructor runs.
     std::_Exit(1);
 }
+
+} // namespace app

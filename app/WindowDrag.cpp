@@ -1,5 +1,7 @@
 #include "app/WindowDrag.h"
 
+namespace app {
+
 namespace {
 
 platform::Window* dragged = nullptr;
@@ -31,3 +33,5 @@ void followDrag() {
     if (nowX != targetX || nowY != targetY) dragged->move(targetX, targetY);
     if (!held) dragged = nullptr;
 }
+
+} // namespace app

@@ -6,9 +6,13 @@
 
 #include "platform/Window.h"
 
+namespace app {
+
 // (pressX, pressY): where in the window the button went down. The pointer may have moved on
 // before the press is handled; the drag counts from the press itself.
 void beginDrag(platform::Window* window, int pressX, int pressY);
 bool dragging();
 // Moves the window to where the pointer now says; the drag ends when the button is up.
 void followDrag();
+
+} // namespace app

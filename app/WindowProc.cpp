@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace app {
+
 using platform::MessageType;
 
 namespace {
@@ -16,13 +18,13 @@ void keyDown(int key) {
         platform::Window::postQuitMessage();
         break;
     case platform::keys::space:
-        togglePause();
+        presentation::togglePause();
         break;
     case platform::keys::up:
-        selectPrevious();
+        presentation::selectPrevious();
         break;
     case platform::keys::down:
-        selectNext();
+        presentation::selectNext();
         break;
     default:
         break;
@@ -36,9 +38,9 @@ void keyDown(int key) {
 void wheel(int distance) {
     auto highWord = static_cast<unsigned>(static_cast<std::uint16_t>(distance));
     if (highWord <= 20000)
-        selectPrevious();
+        presentation::selectPrevious();
     else
-        selectNext();
+        presentation::selectNext();
 }
 
 } // namespace
@@ -66,3 +68,5 @@ long windowProc(platform::Window* window, const platform::Message& message) {
         return 0;
     }
 }
+
+} // namespace app

@@ -9,4 +9,8 @@
 #include "platform/Message.h"
 #include "platform/Window.h"
 
+namespace app {
+
 long windowProc(platform::Window* window, const platform::Message& message);
+
+} // namespace app

@@ -2,5 +2,5 @@
 #include "app/AppWindow.h"
 
 int main() {
-    return glasswingMain();
+    return app::glasswingMain();
 }

@@ -11,6 +11,8 @@ namespace platform {
 class Window;
 }
 
+namespace audio {
+
 using FillFunction = char* (*)(int* count, char* destination);
 
 class AudioDriver {
@@ -23,3 +25,5 @@ class AudioDriver {
     virtual int playedPosition() { return 0; }
     virtual void idle() {}
 };
+
+} // namespace audio

@@ -1,7 +1,12 @@
 #include "audio/TrackPlayer.h"
 
+#include "platform/Report.h"
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+namespace audio {
 
 TrackPlayer trackPlayer;
 OggVorbis_File decoder;
@@ -38,6 +43,12 @@ bool linkMatches(int link) {
 
 } // namespace
 
+void resetPlayer() {
+    ov_clear(&decoder);
+    outputMuted = false;
+    trackFinished = false;
+}
+
 void TrackPlayer::setWindow(platform::Window* w) {
     window = w;
 }
@@ -45,15 +56,19 @@ void TrackPlayer::setWindow(platform::Window* w) {
 void TrackPlayer::openTrack(const char* path) {
     ov_clear(&decoder);
     FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return;
+    if (file == nullptr) {
+        platform::report("AUDIO", "cannot open %s: %s", path, std::strerror(errno));
+        return;
+    }
     if (ov_open(file, &decoder, nullptr, 0) != 0) {
+        platform::report("AUDIO", "%s is not an Ogg Vorbis track", path);
         std::fclose(file);
         return;
     }
     vorbis_info* info = ov_info(&decoder, -1);
     if (info == nullptr || info->channels < 1 || info->channels > 2) {
-        std::fprintf(stderr, "Glasswing: %s has %d channels; only mono and stereo tracks play\n", path,
-                     info ? info->channels : 0);
+        platform::report("AUDIO", "%s has %d channels; only mono and stereo tracks play", path,
+                         info ? info->channels : 0);
         ov_clear(&decoder);
         return;
     }
@@ -107,3 +122,5 @@ char* PcmFillCallback(int* count, char* destination) {
     if (emptyBlocks >= maxEmptyBlocks) endOfTrack();
     return destination;
 }
+
+} // namespace audio

@@ -20,6 +20,8 @@
 #include <atomic>
 #include <vorbis/vorbisfile.h>
 
+namespace audio {
+
 class TrackPlayer {
   public:
     virtual ~TrackPlayer() = default;
@@ -34,8 +36,12 @@ class TrackPlayer {
 };
 
 char* PcmFillCallback(int* count, char* destination);
+// Releases the decoder and clears both flags; the driver must be stopped (for tests).
+void resetPlayer();
 
 extern TrackPlayer trackPlayer;
 extern OggVorbis_File decoder;
 extern std::atomic<bool> outputMuted;
 extern std::atomic<bool> trackFinished;
+
+} // namespace audio

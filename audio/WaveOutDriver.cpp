@@ -1,11 +1,13 @@
 #include "audio/WaveOutDriver.h"
 
-#include "platform/MessageBox.h"
+#include "platform/Report.h"
 
 #include <chrono>
 #include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
+
+namespace audio {
 
 namespace {
 
@@ -67,7 +69,7 @@ int WaveOutDriver::playedPosition() {
 }
 
 void WaveOutDriver::reportError(const char* text) {
-    platform::messageBox("WaveOut driver", text);
+    platform::reportInBox("WaveOut driver", "AUDIO", "%s", text);
 }
 
 bool WaveOutDriver::start() {
@@ -215,3 +217,5 @@ void WaveOutDriver::releaseBuffers() {
         s.header.reset();
     }
 }
+
+} // namespace audio

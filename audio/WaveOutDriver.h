@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+namespace audio {
+
 struct BufferSlot {
     std::vector<char> dataMemory;
     char* data = nullptr;
@@ -74,3 +76,5 @@ class WaveOutDriver : public AudioDriver {
 
     std::thread thread;
 };
+
+} // namespace audio

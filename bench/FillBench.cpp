@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
+using namespace audio;
+
 namespace {
 
 const char* const trackPath = GLASSWING_BUILD_DIR "/tracks/hollowmere.ogg";

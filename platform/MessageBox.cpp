@@ -1,7 +1,6 @@
 #include "platform/MessageBox.h"
 
 #include <SDL.h>
-#include <cstdio>
 #include <mutex>
 
 namespace platform {
@@ -18,7 +17,6 @@ void setMessageBoxSink(MessageBoxSink newSink) {
 }
 
 void messageBox(const char* caption, const char* text) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
     {
         std::lock_guard lock(sinkMutex);
         if (sink) {
@@ -26,7 +24,7 @@ void messageBox(const char* caption, const char* text) {
             return;
         }
     }
-    // Without a display SDL cannot show the box and says so; the stderr line above stands alone.
+    // Without a display SDL cannot show the box; the stderr line of the report stands alone.
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
 }
 

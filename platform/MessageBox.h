@@ -1,8 +1,9 @@
 // Modal message boxes without an owner window.
 //
-// Every box is also written to stderr as one line "Caption: text", so a failure is never silent
-// where no display can show the dialog. The call returns when the user dismisses the box; it may
-// come from any thread (the audio driver reports from its refill thread).
+// Called through reportInBox (platform/Report.h), which has already written the text to stderr,
+// so a failure is never silent where no display can show the dialog. The call returns when the
+// user dismisses the box; it may come from any thread (the audio driver reports from its refill
+// thread).
 // Tests replace the dialog with a sink of their own to see what would have been shown.
 #pragma once
 

@@ -39,7 +39,6 @@ class Window {
 
     bool create(const char* title, int x, int y, int width, int height, std::string& reason);
     void destroy();
-    bool exists() const { return window != nullptr; }
 
     // Shows the window with its background filled white, the colour of a window's client area;
     // a new size is filled white again.
@@ -62,8 +61,6 @@ class Window {
     // and keeps the key: refreshShape cuts the same colour again after the content changed.
     bool setShapeFromKey(std::uint32_t keyRgb);
     void refreshShape();
-    bool hasColourKey() const { return keyed; }
-    std::uint32_t colourKey() const { return key; }
     bool setOpacity(float opacity);
     bool isShaped() const { return shaped; }
     void setIcon(const std::uint32_t* xrgb, int width, int height);

@@ -6,12 +6,20 @@
 #include "presentation/Scroller.h"
 #include "render/Gear.h"
 
+namespace presentation {
+
 int textPhase = 0;
+PresentStep presentStep = nullptr;
+
+void resetFrameTick() {
+    textPhase = 0;
+    presentStep = nullptr;
+}
 
 void frameTick(std::int32_t) {
-    if (trackFinished) {
+    if (audio::trackFinished) {
         selectNext();
-        trackFinished = false;
+        audio::trackFinished = false;
     }
     drawScene();
     if (!paused) textPhase = textPhase < 16 ? textPhase + 1 : 0;
@@ -23,6 +31,8 @@ void frameTick(std::int32_t) {
             selectPrevious();
     }
     // Set 0.5 ahead every frame, the third gear never arrives: it turns 0.05 a frame, steadily.
-    gears[2].rotateBy(0.5f);
-    presentFrame();
+    render::gears[2].rotateBy(0.5f);
+    if (presentStep != nullptr) presentStep();
 }
+
+} // namespace presentation

@@ -8,10 +8,19 @@
 
 #include <cstdint>
 
+namespace presentation {
+
 // 0 to 16: the titles' wave phase is textPhase x pi / 8.
 extern int textPhase;
 
 void frameTick(std::int32_t total);
 
-// The last step of every frame: the strips of the canvas into the window. The shell provides it.
-void presentFrame();
+// The last step of every frame, handed in by the shell at start-up: the strips of the canvas into
+// the window. Without one (tests, tools) a frame ends after the animation steps.
+using PresentStep = void (*)();
+extern PresentStep presentStep;
+
+// Puts the wave phase back to 0 and forgets the present step (for tests).
+void resetFrameTick();
+
+} // namespace presentation

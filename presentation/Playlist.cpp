@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace presentation {
+
 std::vector<std::string> trackFiles;
 std::vector<std::string> trackTitles;
 std::vector<std::string> trackDescriptions;
@@ -13,20 +15,10 @@ float listPosition = 0;
 bool movingForward = false;
 bool paused = false;
 
-// The first two description lines are padded to 23 characters.
-const PlaylistRow playlistRows[6] = {
-    {"tracks/hollowmere.ogg", "HOLLOWMERE",
-     "EIGHTIES MOOD WITH TWO \nOLD SYNTHS AND DRUMBOX \n-DONE IN A TRACKER."},
-    {"tracks/mere2.ogg", "MERE 2",
-     "SEQUEL TO HOLLOWMERE   \nFOUND ON AN OLD BACKUP \n-COMPOSED IN A TRACKER."},
-    {"tracks/vesper.ogg", "VESPER", "No. 4 AT A SMALL PARTY \nFIRST MADE ON 8 BITS   \n-DONE IN A MODULAR."},
-    {"tracks/lantern.ogg", "LANTERN SKETCH",
-     "RANKED 5 AT A CONTEST  \nCHIP+SYNTH MIXED STYLE \n-COMPOSED IN A TRACKER."},
-    {"tracks/plan_3.ogg", "PLAN NO.3",
-     "PLAN NUMBER 3          \nREMIX OF MY CHIP TUNE  \n-DONE IN A TRACKER."},
-    {"tracks/silverdal.ogg", "PROJ.SILVERDAL",
-     "MEANT TO BE THE MUSIC  \nFOR A PLATFORM GAME    \n-COMPOSED IN A TRACKER."},
-};
+void resetPlaylist() {
+    trackFiles.clear(), trackTitles.clear(), trackDescriptions.clear();
+    listPosition = 0, movingForward = false, paused = false;
+}
 
 bool isWholePosition(float position) {
     return position - std::floor(position) == 0;
@@ -36,8 +28,8 @@ namespace {
 
 void switchIfWhole() {
     if (!isWholePosition(listPosition)) return;
-    trackPlayer.stopTrack();
-    trackPlayer.openTrack(trackFiles[static_cast<std::size_t>(listPosition)].c_str());
+    audio::trackPlayer.stopTrack();
+    audio::trackPlayer.openTrack(trackFiles[static_cast<std::size_t>(listPosition)].c_str());
 }
 
 float lastRow() {
@@ -47,8 +39,8 @@ float lastRow() {
 } // namespace
 
 void selectNext() {
-    gears[0].rotateBy(0.2f);
-    gears[1].rotateBy(0.4f);
+    render::gears[0].rotateBy(0.2f);
+    render::gears[1].rotateBy(0.4f);
     if (lastRow() > listPosition)
         listPosition = listPosition + 0.25f;
     else
@@ -59,8 +51,8 @@ void selectNext() {
 }
 
 void selectPrevious() {
-    gears[0].rotateBy(-0.2f);
-    gears[1].rotateBy(-0.4f);
+    render::gears[0].rotateBy(-0.2f);
+    render::gears[1].rotateBy(-0.4f);
     if (listPosition > 0)
         listPosition = listPosition - 0.25f;
     else
@@ -71,7 +63,7 @@ void selectPrevious() {
 }
 
 void togglePause() {
-    trackPlayer.toggleMute();
+    audio::trackPlayer.toggleMute();
     paused = !paused;
 }
 
@@ -80,6 +72,8 @@ void playCurrent() {
         togglePause();
         return;
     }
-    trackPlayer.stopTrack();
-    trackPlayer.openTrack(trackFiles[static_cast<std::size_t>(listPosition)].c_str());
+    audio::trackPlayer.stopTrack();
+    audio::trackPlayer.openTrack(trackFiles[static_cast<std::size_t>(listPosition)].c_str());
 }
+
+} // namespace presentation

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace presentation {
+
 extern std::vector<std::string> trackFiles;
 extern std::vector<std::string> trackTitles;
 extern std::vector<std::string> trackDescriptions;
@@ -22,16 +24,14 @@ extern float listPosition;
 extern bool movingForward;
 extern bool paused;
 
-struct PlaylistRow {
-    const char* file;
-    const char* title;
-    const char* description;
-};
-extern const PlaylistRow playlistRows[6];
-
 void selectNext();
 void selectPrevious();
 void togglePause();
 void playCurrent();
 
 bool isWholePosition(float position);
+
+// Empties the three lists and puts the selection and the pause back to their start (for tests).
+void resetPlaylist();
+
+} // namespace presentation

@@ -6,24 +6,21 @@
 #include "presentation/Scroller.h"
 #include "render/BitmapFont.h"
 #include "render/Gear.h"
+#include "tables/Scene.h"
+#include "tables/Tracks.h"
 
 #include <GL/gl.h>
 
-TextureImage fontImage(128, 64, 8);
-TextureImage* glowTexture = nullptr;
-GlRenderer* renderer = nullptr;
+namespace presentation {
+
+render::TextureImage fontImage(128, 64, 8);
+render::TextureImage* glowTexture = nullptr;
+render::GlRenderer* renderer = nullptr;
 
 namespace {
 
 // pi / 8 to nine digits: 16 frames make one full turn of the wave.
 constexpr float phaseStep = 0.392699075f;
-
-void paintGlow(TextureImage& glow) {
-    // 126 x 126, not 128: each copy of the repeating pattern gets a black frame two pixels wide
-    // on two sides.
-    glow.fillRect(0.345f, 0.38f, 0.564f, 0.8f, 0, 0, 126, 126);
-    glow.drawRings(0.545f, 0.58f, 0.764f, 0.8f, 64, 64, 60, 1.2f);
-}
 
 void drawRows() {
     const float phase = static_cast<float>(textPhase) * phaseStep;
@@ -52,40 +49,55 @@ void drawRows() {
 
 } // namespace
 
-void setupScene(const RenderTarget& target, platform::Window* window) {
-    for (const PlaylistRow& row : playlistRows) trackFiles.emplace_back(row.file);
-    renderer = new GlRenderer(target);
-    renderer->projection->fieldOfView = 15;
-    renderer->projection->nearPlane = 1;
-    renderer->projection->farPlane = 50;
+void paintGlow(render::TextureImage& glow) {
+    using namespace tables;
+    glow.fillRect(glowFill.r, glowFill.g, glowFill.b, glowFill.a, 0, 0, glowFillSize, glowFillSize);
+    glow.drawRings(glowRings.r, glowRings.g, glowRings.b, glowRings.a, glowSize / 2, glowSize / 2,
+                   glowRingCount, glowRingIntensity);
+}
+
+void setupScene(const render::RenderTarget& target, platform::Window* window) {
+    for (const tables::TrackRow& row : tables::trackRows) trackFiles.emplace_back(row.file);
+    renderer = new render::GlRenderer(target);
+    renderer->projection->fieldOfView = tables::fieldOfView;
+    renderer->projection->nearPlane = tables::nearPlane;
+    renderer->projection->farPlane = tables::farPlane;
     renderer->createContext();
     renderer->initState();
 
-    bitmapFont.paintGlyphs(fontImage.pixels.data());
+    render::bitmapFont.paintGlyphs(fontImage.pixels.data());
     fontImage.bitsPerPixel = 0; // the alpha-only path: text takes its colour from glColor
     renderer->uploadTexture(fontImage, false);
     renderer->fontTexture = fontImage.textureName;
 
-    auto* camera = new Camera;
-    camera->set(-0.65f, -6.0f, -0.2f, 1, -0.65f, 0.0f, -0.2f, 1, 0, 0, 1, 1);
-    renderer->camera = camera;
+    renderer->camera = newCamera();
     renderer->applyCamera();
-    setupLight();
+    render::setupLight();
 
-    glowTexture = new TextureImage(128, 128, 32);
+    glowTexture = new render::TextureImage(tables::glowSize, tables::glowSize, 32);
     paintGlow(*glowTexture);
     renderer->uploadTexture(*glowTexture, true);
 
-    for (const PlaylistRow& row : playlistRows) trackTitles.emplace_back(row.title);
-    for (const PlaylistRow& row : playlistRows) trackDescriptions.emplace_back(row.description);
+    for (const tables::TrackRow& row : tables::trackRows) trackTitles.emplace_back(row.title);
+    for (const tables::TrackRow& row : tables::trackRows) trackDescriptions.emplace_back(row.description);
     buildScrollText();
     scrollColour[0] = scrollColour[1] = scrollColour[2] = 1;
     scrollIndex = 0;
     textPhase = 0;
 
-    trackPlayer.setWindow(window);
-    trackPlayer.openTrack(trackFiles[0].c_str());
+    audio::trackPlayer.setWindow(window);
+    audio::trackPlayer.openTrack(trackFiles[0].c_str());
     paused = false;
+}
+
+void releaseScene() {
+    if (renderer == nullptr) return;
+    renderer->release();
+    delete renderer->camera;
+    delete renderer;
+    delete glowTexture;
+    renderer = nullptr;
+    glowTexture = nullptr;
 }
 
 void drawScene() {
@@ -102,21 +114,32 @@ void drawScene() {
     glFlush();
 }
 
+render::Camera* newCamera() {
+    using namespace tables;
+    auto* camera = new render::Camera;
+    camera->set(cameraEye.x, cameraEye.y, cameraEye.z, 1, cameraCentre.x, cameraCentre.y, cameraCentre.z, 1,
+                cameraUp.x, cameraUp.y, cameraUp.z, 1);
+    return camera;
+}
+
 void drawGears() {
-    // Each gear stands tilted by 75 degrees about the same axis; the translations add up, so the
-    // gears stand at (0, 0, 0), (-2, 3, 0) and (-0.5, -1, -0.8).
+    // Each gear stands tilted about the same axis; the tilt is undone before moving on to the
+    // next gear's place, so the offsets add up in the untilted frame.
+    using namespace tables;
+    const Point3& axis = gearTiltAxis;
     glBindTexture(GL_TEXTURE_2D, glowTexture->textureName);
     glPushMatrix();
-    glColor4f(1, 1, 1, 0.9f);
-    glRotatef(75, 1, 0, -0.2f);
-    gears[0].draw(0.1f, 0.5f, 1.0f, 0.1f);
-    glRotatef(-75, 1, 0, -0.2f);
-    glTranslatef(-2, 3, 0);
-    glRotatef(75, 1, 0, -0.2f);
-    gears[1].draw(0.2f, 0.4f, 0.5f, 0.2f);
-    glRotatef(-75, 1, 0, -0.2f);
-    glTranslatef(1.5f, -4, -0.8f);
-    glRotatef(75, 1, 0, -0.2f);
-    gears[2].draw(0.2f, 0.5f, 0.7f, 0.2f);
+    glColor4f(1, 1, 1, gearAlpha);
+    for (int i = 0; i < 3; ++i) {
+        const GearPlacement& g = gearPlacements[i];
+        if (i > 0) {
+            glRotatef(-gearTilt, axis.x, axis.y, axis.z);
+            glTranslatef(g.offset.x, g.offset.y, g.offset.z);
+        }
+        glRotatef(gearTilt, axis.x, axis.y, axis.z);
+        render::gears[i].draw(g.innerRadius, g.outerRadius, g.width, g.toothDepth);
+    }
     glPopMatrix();
 }
+
+} // namespace presentation

@@ -16,10 +16,21 @@ namespace platform {
 class Window;
 }
 
-extern TextureImage fontImage;
-extern TextureImage* glowTexture;
-extern GlRenderer* renderer;
+namespace presentation {
 
-void setupScene(const RenderTarget& target, platform::Window* window);
+extern render::TextureImage fontImage;
+extern render::TextureImage* glowTexture;
+extern render::GlRenderer* renderer;
+
+void setupScene(const render::RenderTarget& target, platform::Window* window);
+// The glow texture's pattern: a fill with concentric rings, repeated over the gears.
+void paintGlow(render::TextureImage& glow);
+// The camera of the scene, placed once at start-up.
+render::Camera* newCamera();
+// Releases the renderer's context and deletes the renderer, its camera and the glow image, so
+// that setupScene can run again (for tests and tools).
+void releaseScene();
 void drawScene();
 void drawGears();
+
+} // namespace presentation

@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+namespace presentation {
+
 std::string scrollText;
 int scrollIndex = 0;
 int scrollPixel = 0;
@@ -41,6 +43,12 @@ constexpr Layer layers[] = {{0.3f, 114, 130, 1.0f, 3}, {0.4f, 112, 134, 2.0f, 3}
 
 } // namespace
 
+void resetScroller() {
+    scrollText.clear();
+    scrollIndex = 0, scrollPixel = 0;
+    scrollColour[0] = scrollColour[1] = scrollColour[2] = 0;
+}
+
 void buildScrollText() {
     for (const char* segment : segments) scrollText += segment;
 }
@@ -55,7 +63,7 @@ void advanceScroller() {
     }
 }
 
-void drawScroller(GlRenderer& renderer) {
+void drawScroller(render::GlRenderer& renderer) {
     std::string window = scrollText.substr(static_cast<std::size_t>(scrollIndex), windowLength);
     for (const Layer& layer : layers) {
         glColor4f(scrollColour[0], scrollColour[1], scrollColour[2], layer.alpha);
@@ -63,3 +71,5 @@ void drawScroller(GlRenderer& renderer) {
                               window.c_str());
     }
 }
+
+} // namespace presentation

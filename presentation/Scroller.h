@@ -9,7 +9,11 @@
 
 #include <string>
 
+namespace render {
 class GlRenderer;
+}
+
+namespace presentation {
 
 extern std::string scrollText;
 extern int scrollIndex;
@@ -18,4 +22,8 @@ extern float scrollColour[3];
 
 void buildScrollText();
 void advanceScroller();
-void drawScroller(GlRenderer& renderer);
+void drawScroller(render::GlRenderer& renderer);
+// Empties the text and puts the scroller back to its start (for tests).
+void resetScroller();
+
+} // namespace presentation

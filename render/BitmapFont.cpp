@@ -1,5 +1,7 @@
 #include "render/BitmapFont.h"
 
+namespace render {
+
 BitmapFont bitmapFont;
 
 const std::uint8_t glyphBits[196] = {
@@ -33,3 +35,5 @@ void BitmapFont::paintGlyphs(std::uint8_t* pixels) const {
         }
     }
 }
+
+} // namespace render

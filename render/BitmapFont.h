@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace render {
+
 class BitmapFont {
   public:
     virtual ~BitmapFont() = default;
@@ -18,3 +20,5 @@ class BitmapFont {
 
 extern const std::uint8_t glyphBits[196];
 extern BitmapFont bitmapFont;
+
+} // namespace render

@@ -1,9 +1,18 @@
 #include "render/Gear.h"
 
+#include "tables/Scene.h"
+
 #include <GL/gl.h>
 #include <cmath>
 
-Gear gears[3] = {Gear(14), Gear(14), Gear(5)};
+namespace render {
+
+Gear gears[3] = {Gear(tables::gearPlacements[0].teeth), Gear(tables::gearPlacements[1].teeth),
+                 Gear(tables::gearPlacements[2].teeth)};
+
+void resetGears() {
+    for (Gear& g : gears) g = Gear(g.teeth);
+}
 
 namespace {
 
@@ -118,3 +127,5 @@ void Gear::draw(float innerRadius, float outerRadius, float width, float toothDe
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
 }
+
+} // namespace render

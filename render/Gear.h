@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace render {
+
 struct GearVertex {
     float x, y, z;
     float nx, ny, nz; // the normal current when the vertex is sent
@@ -44,3 +46,8 @@ class Gear {
 };
 
 extern Gear gears[3];
+
+// Puts the three gears back at rest at angle 0 (for tests).
+void resetGears();
+
+} // namespace render

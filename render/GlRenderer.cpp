@@ -8,6 +8,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+namespace render {
+
 Camera::Camera() {
     eye.w = centre.w = up.w = 1;
 }
@@ -182,3 +184,5 @@ void setupLight() {
     glLightfv(GL_LIGHT1, GL_POSITION, position);
     glLightfv(GL_LIGHT1, GL_SPECULAR, ambient);
 }
+
+} // namespace render

@@ -16,6 +16,9 @@
 namespace platform {
 class GlCanvas;
 }
+
+namespace render {
+
 class TextureImage;
 
 class Projection {
@@ -77,3 +80,5 @@ class GlRenderer {
 };
 
 void setupLight();
+
+} // namespace render

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace render {
+
 namespace {
 
 // Every character advances the pen by its quad width less 2, so neighbouring quads overlap by two
@@ -48,3 +50,5 @@ void layoutText(std::vector<TextVertex>& quads, int x, int y, float size, const 
         penY = bottom;
     }
 }
+
+} // namespace render

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace render {
+
 struct TextVertex {
     float s, t; // texture coordinates in the font image
     float x, y; // overlay pixels
@@ -23,3 +25,5 @@ struct Wave {
 };
 
 void layoutText(std::vector<TextVertex>& quads, int x, int y, float size, const char* text, const Wave& wave);
+
+} // namespace render

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace render {
+
 namespace {
 
 // The low eight bits of value x 255, truncated toward zero.
@@ -74,3 +76,5 @@ void TextureImage::drawRings(float r, float g, float b, float a, std::int32_t ce
         }
     }
 }
+
+} // namespace render

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace render {
+
 class TextureImage {
   public:
     TextureImage(std::uint32_t width, std::uint32_t height, std::uint32_t bitsPerPixel);
@@ -32,3 +34,5 @@ class TextureImage {
     std::vector<std::uint8_t> pixels;
     std::uint32_t textureName = 0;
 };
+
+} // namespace render

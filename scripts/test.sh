@@ -8,6 +8,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 build=${GLASSWING_BUILD_DIR:-build}
-cmake -S . -B "$build" -DGLASSWING_SANITIZE="${GLASSWING_SANITIZE:-}" >/dev/null
+cmake -S . -B "$build" -DGLASSWING_WERROR=ON -DGLASSWING_SANITIZE="${GLASSWING_SANITIZE:-}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300

@@ -1,10 +1,7 @@
 #include "tests/e2e/Musicdisk.h"
 
+#include "tables/Window.h"
 #include "tests/support/OggFiles.h"
-
-#include "tests/support/OggFiles.h"
-#include <fstream>
-#include <thread>
 
 #include <fstream>
 #include <thread>
@@ -61,6 +58,33 @@ std::vector<std::uint32_t> MusicdiskTest::windowPixels() {
     return xserver->screenshot(x, y, w, h);
 }
 
+bool MusicdiskTest::waitForFrames() {
+    const tables::Strip& list = tables::strips[0];
+    return eventually([&] {
+        auto shot = windowPixels();
+        if (shot.size() != static_cast<std::size_t>(tables::windowWidth) * tables::windowHeight) return false;
+        // Before the first frame the strip is the window's white background; a frame brings the
+        // dark scene with bright titles.
+        int bright = 0, dark = 0;
+        for (int y = list.windowY; y < list.windowY + list.height; ++y)
+            for (int x = list.windowX; x < list.windowX + list.width; ++x) {
+                std::uint32_t blue = shot[static_cast<std::size_t>(y) * tables::windowWidth + x] & 0xff;
+                bright += blue > 200;
+                dark += blue < 100;
+            }
+        return bright > 40 && dark > list.width * list.height / 2;
+    });
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::seconds deadline) {
+    auto end = std::chrono::steady_clock::now() + deadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -71,12 +95,7 @@ std::string decodedTrack(const char* name) {
 }
 
 bool heard(const std::string& path, const std::string& probe, std::chrono::seconds deadline) {
-    auto end = std::chrono::steady_clock::now() + deadline;
-    while (std::chrono::steady_clock::now() < end) {
-        if (readFile(path).find(probe) != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return eventually([&] { return readFile(path).find(probe) != std::string::npos; }, deadline);
 }
 
 } // namespace e2e

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ class MusicdiskTest : public ::testing::Test {
     void clickAt(int x, int y);
     // The window's pixels as 0xRRGGBB, row by row.
     std::vector<std::uint32_t> windowPixels();
+    // Waits until frames reach the window (the list strip shows the dark scene with bright text),
+    // so that start-up is over and input is handled at once; false after the deadline.
+    bool waitForFrames();
 
     static std::unique_ptr<testsupport::XvfbServer> xserver;
     std::unique_ptr<testsupport::ChildProcess> musicdisk;
@@ -38,6 +42,9 @@ class MusicdiskTest : public ::testing::Test {
     std::string audioPath;
 };
 
+// Asks `condition` every 50 ms until it holds; false if it still does not after the deadline.
+bool eventually(const std::function<bool()>& condition,
+                std::chrono::seconds deadline = std::chrono::seconds(10));
 std::string readFile(const std::string& path);
 // A built-in track decoded as the device would play it.
 std::string decodedTrack(const char* name);

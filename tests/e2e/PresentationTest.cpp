@@ -25,20 +25,21 @@ class PresentationTest : public MusicdiskTest {
 
 TEST_F(PresentationTest, StripsShowTheTitleTheDescriptionAndAMovingScroller) {
     launch();
-    std::this_thread::sleep_for(1500ms);
-    auto first = windowPixels();
-    std::this_thread::sleep_for(400ms);
-    auto second = windowPixels();
-    ASSERT_EQ(first.size(), 400u * 400u);
-    // The large selected title lies at canvas (300, 60..72): window (136, 172..184).
-    EXPECT_GT(brightIn(first, 136, 170, 250, 188), 40);
-    // The description's three lines: canvas (5, 39..63) is window (131, 263..287).
-    EXPECT_GT(brightIn(first, 126, 262, 282, 290), 100);
-    // The scroller strip changes between the two pictures; the description does not move.
+    std::vector<std::uint32_t> first, second;
+    // The large selected title lies at canvas (300, 60..72): window (136, 172..184); the
+    // description's three lines: canvas (5, 39..63) is window (131, 263..287).
+    EXPECT_TRUE(eventually([&] {
+        first = windowPixels();
+        return brightIn(first, 136, 170, 250, 188) > 40 && brightIn(first, 126, 262, 282, 290) > 100;
+    })) << "no title or no description in the strips";
+    // The scroller strip moves on.
     auto strip = [](const std::vector<std::uint32_t>& shot, int y0, int y1) {
         return std::vector<std::uint32_t>(shot.begin() + y0 * 400, shot.begin() + y1 * 400);
     };
-    EXPECT_NE(strip(first, 308, 352), strip(second, 308, 352));
+    EXPECT_TRUE(eventually([&] {
+        second = windowPixels();
+        return strip(first, 308, 352) != strip(second, 308, 352);
+    })) << "the scroller does not move";
 }
 
 } // namespace

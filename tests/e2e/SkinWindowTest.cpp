@@ -1,5 +1,6 @@
 #include "platform/GifPicture.h"
 #include "platform/Resources.h"
+#include "tables/Window.h"
 #include "tests/e2e/Musicdisk.h"
 
 #include <chrono>
@@ -14,22 +15,19 @@ using namespace std::chrono_literals;
 namespace e2e {
 namespace {
 
-constexpr std::uint32_t keyColour = 0xfffcff;
-
 class SkinWindowTest : public MusicdiskTest {
   protected:
     // Which window pixels the skin paints in the key colour.
     static std::vector<bool> keyPixels() {
         std::vector<bool> key(400 * 400, false);
-        for (auto [id, x0, y0] :
-             {std::tuple{123, 0, 0}, std::tuple{118, 126, 0}, std::tuple{121, 126, 353},
-              std::tuple{119, 282, 0}, std::tuple{116, 126, 244}, std::tuple{117, 126, 298}}) {
-            const platform::EmbeddedResource* r = platform::findResource(id);
+        for (const tables::SkinPiece& piece : tables::skinPieces) {
+            const int x0 = piece.x, y0 = piece.y;
+            const platform::EmbeddedResource* r = platform::findResource(piece.resourceId);
             platform::Picture p;
             platform::decodeGif(r->bytes, r->size, p);
             for (int y = 0; y < p.height; ++y)
                 for (int x = 0; x < p.width; ++x)
-                    key[(y0 + y) * 400 + x0 + x] = (p.argb[y * p.width + x] & 0xffffff) == keyColour;
+                    key[(y0 + y) * 400 + x0 + x] = (p.argb[y * p.width + x] & 0xffffff) == tables::keyColour;
         }
         return key;
     }
@@ -94,10 +92,8 @@ TEST_F(SkinWindowTest, StarsActOnceAndBordersDoNothing) {
     ASSERT_TRUE(heard(audioPath, first.substr(44100, 4096)));
 
     clickAt(78, 277); // the pause rectangle's left border: on the star, but not inside
-    std::this_thread::sleep_for(500ms);
-    EXPECT_FALSE(pauseLabelShows());
-    clickAt(91, 277); // pause
-    EXPECT_TRUE(waitFor(true)) << "no pause label after a click on the pause star";
+    clickAt(91, 277); // pause (had the border paused, this would resume)
+    EXPECT_TRUE(waitFor(true)) << "no pause label after a click on the pause star, or its border acted";
     clickAt(72, 112); // play resumes
     EXPECT_TRUE(waitFor(false)) << "the pause label stays after a click on the play star";
 
@@ -138,11 +134,11 @@ TEST_P(DragTest, PressAndDragMovesTheWindowByThePointersWay) {
         windowManager = std::make_unique<testsupport::ChildProcess>(
             std::vector<std::string>{"openbox"},
             std::map<std::string, std::string>{{"DISPLAY", xserver->name()}});
-        std::this_thread::sleep_for(1s);
-        ASSERT_TRUE(windowManager->running()) << windowManager->stderrText();
+        ASSERT_TRUE(eventually([&] { return xserver->windowManagerRunning(); }))
+            << "openbox did not start: " << windowManager->stderrText();
     }
     launch();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(waitForFrames());
     int x0 = 0, y0 = 0;
     windowPlace(x0, y0);
     pointTo(330, 200);

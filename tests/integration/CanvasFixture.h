@@ -1,16 +1,20 @@
-// A real canvas for rendering tests: EGL on Mesa's surfaceless platform, 468 x 152, with the
-// renderer set up as the scene does (projection 15 / 1 / 50, the fixed state, the font texture,
-// the camera and light 1), and the canvas bitmap read back after a frame.
+// A real canvas for rendering tests: EGL on Mesa's surfaceless platform at the canvas size, with
+// the renderer set up as the scene does (its projection, the fixed state, the font texture, the
+// scene's camera and light 1), and the canvas bitmap read back after a frame.
 #pragma once
 
 #include "platform/GlCanvas.h"
+#include "presentation/Scene.h"
 #include "render/BitmapFont.h"
 #include "render/GlRenderer.h"
 #include "render/TextureImage.h"
+#include "tables/Scene.h"
+#include "tables/Window.h"
 
 #include <array>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <memory>
 
 class CanvasTest : public ::testing::Test {
   protected:
@@ -18,20 +22,20 @@ class CanvasTest : public ::testing::Test {
         bits = canvas.createBitmap(width, height);
         ASSERT_NE(canvas.choosePixelFormat({24, 32}), 0) << "no EGL configuration";
         ASSERT_TRUE(canvas.setPixelFormat(1));
-        renderer.projection->fieldOfView = 15;
-        renderer.projection->nearPlane = 1;
-        renderer.projection->farPlane = 50;
+        renderer.projection->fieldOfView = tables::fieldOfView;
+        renderer.projection->nearPlane = tables::nearPlane;
+        renderer.projection->farPlane = tables::farPlane;
         renderer.createContext();
         ASSERT_NE(glContext, nullptr);
         renderer.initState();
-        bitmapFont.paintGlyphs(font.pixels.data());
+        render::bitmapFont.paintGlyphs(font.pixels.data());
         font.bitsPerPixel = 0;
         renderer.uploadTexture(font, false);
         renderer.fontTexture = font.textureName;
-        camera.set(-0.65f, -6.0f, -0.2f, 1, -0.65f, 0, -0.2f, 1, 0, 0, 1, 1);
-        renderer.camera = &camera;
+        camera.reset(presentation::newCamera());
+        renderer.camera = camera.get();
         renderer.applyCamera();
-        setupLight();
+        render::setupLight();
     }
     void TearDown() override { renderer.release(); }
 
@@ -43,12 +47,12 @@ class CanvasTest : public ::testing::Test {
     }
 
     static constexpr std::uint32_t clearColour = 0x0d0026; // (0.05, 0, 0.15)
-    int width = 468, height = 152;
+    int width = tables::canvasWidth, height = tables::canvasHeight;
     platform::GlCanvas canvas;
     platform::GlCanvas* dc = &canvas;
     void* glContext = nullptr;
-    GlRenderer renderer{RenderTarget{&dc, &glContext, &width, &height}};
-    TextureImage font{128, 64, 8};
-    Camera camera;
+    render::GlRenderer renderer{render::RenderTarget{&dc, &glContext, &width, &height}};
+    render::TextureImage font{128, 64, 8};
+    std::unique_ptr<render::Camera> camera;
     std::uint8_t* bits = nullptr;
 };

@@ -1,5 +1,9 @@
 #include "tests/integration/SceneFixture.h"
 
+using namespace audio;
+using namespace presentation;
+using namespace render;
+
 namespace {
 
 class FrameTickTest : public SceneTest {};
@@ -7,8 +11,8 @@ class FrameTickTest : public SceneTest {};
 TEST_F(FrameTickTest, SetupLeavesRowZeroPlayingAndTheAnimationAtItsStart) {
     EXPECT_EQ(listPosition, 0);
     EXPECT_FALSE(paused);
-    EXPECT_EQ(tracks.opens(), 1);
-    EXPECT_EQ(tracks.lastOpenedRow(), 0);
+    EXPECT_EQ(rig->tracks.opens(), 1);
+    EXPECT_EQ(rig->tracks.lastOpenedRow(), 0);
     EXPECT_EQ(scrollIndex, 0);
     EXPECT_EQ(textPhase, 0);
     EXPECT_EQ(trackFiles.size(), 6u);
@@ -30,11 +34,11 @@ TEST_F(FrameTickTest, DownShowsFourQuarterStepsAndSwitchesWhileDrawingThreeQuart
     for (int tick = 0; tick < 4; ++tick) {
         shown.push_back(listPosition); // what this tick draws
         frameTick(0);
-        opensAfter.push_back(tracks.opens());
+        opensAfter.push_back(rig->tracks.opens());
     }
     EXPECT_EQ(shown, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
     EXPECT_EQ(opensAfter, (std::vector<int>{1, 1, 2, 2}));
-    EXPECT_EQ(tracks.lastOpenedRow(), 1);
+    EXPECT_EQ(rig->tracks.lastOpenedRow(), 1);
 }
 
 TEST_F(FrameTickTest, EndOfTheLastTrackWrapsInOneTick) {
@@ -43,8 +47,8 @@ TEST_F(FrameTickTest, EndOfTheLastTrackWrapsInOneTick) {
     frameTick(0);
     EXPECT_EQ(listPosition, 0);
     EXPECT_FALSE(trackFinished);
-    EXPECT_EQ(tracks.lastOpenedRow(), 0);
-    EXPECT_EQ(tracks.opens(), 2);
+    EXPECT_EQ(rig->tracks.lastOpenedRow(), 0);
+    EXPECT_EQ(rig->tracks.opens(), 2);
 }
 
 TEST_F(FrameTickTest, EndOfATrackSlidesToTheNextRow) {
@@ -54,7 +58,7 @@ TEST_F(FrameTickTest, EndOfATrackSlidesToTheNextRow) {
     frameTick(0);
     frameTick(0);
     EXPECT_EQ(listPosition, 1);
-    EXPECT_EQ(tracks.lastOpenedRow(), 1);
+    EXPECT_EQ(rig->tracks.lastOpenedRow(), 1);
 }
 
 TEST_F(FrameTickTest, PauseToggleBeforeTheSwitchShortensTheSlideByAFrame) {
@@ -64,7 +68,7 @@ TEST_F(FrameTickTest, PauseToggleBeforeTheSwitchShortensTheSlideByAFrame) {
     trackFinished = true; // ...whose end the audio thread then reports once more
     frameTick(0);
     EXPECT_EQ(listPosition, 1);
-    EXPECT_EQ(tracks.lastOpenedRow(), 1);
+    EXPECT_EQ(rig->tracks.lastOpenedRow(), 1);
 }
 
 TEST_F(FrameTickTest, TextPhaseRunsZeroToSixteenAndStandsStillWhilePaused) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace render;
+
 namespace {
 
 class RendererTest : public CanvasTest {
@@ -15,17 +17,19 @@ class RendererTest : public CanvasTest {
         glLoadIdentity();
         renderer.applyCamera();
     }
+    // The first gear alone, where the scene stands it.
     void drawGlowGear(Gear& gear, TextureImage& glow) {
+        using namespace tables;
+        const GearPlacement& g = gearPlacements[0];
         glBindTexture(GL_TEXTURE_2D, glow.textureName);
-        glColor4f(1, 1, 1, 0.9f);
-        glRotatef(75, 1, 0, -0.2f);
-        gear.draw(0.1f, 0.5f, 1.0f, 0.1f);
-        glRotatef(-75, 1, 0, -0.2f);
+        glColor4f(1, 1, 1, gearAlpha);
+        glRotatef(gearTilt, gearTiltAxis.x, gearTiltAxis.y, gearTiltAxis.z);
+        gear.draw(g.innerRadius, g.outerRadius, g.width, g.toothDepth);
+        glRotatef(-gearTilt, gearTiltAxis.x, gearTiltAxis.y, gearTiltAxis.z);
     }
     static TextureImage glowImage() {
-        TextureImage glow(128, 128, 32);
-        glow.fillRect(0.345f, 0.38f, 0.564f, 0.8f, 0, 0, 126, 126);
-        glow.drawRings(0.545f, 0.58f, 0.764f, 0.8f, 64, 64, 60, 1.2f);
+        TextureImage glow(tables::glowSize, tables::glowSize, 32);
+        presentation::paintGlow(glow);
         return glow;
     }
 };
@@ -125,7 +129,7 @@ TEST_F(RendererTest, UploadChoosesFormatAndFiltersByBitsPerPixel) {
 TEST_F(RendererTest, GearShowsAtTheLeftEdgeOfTheListStripAndRendersTheSameTwice) {
     TextureImage glow = glowImage();
     renderer.uploadTexture(glow, true);
-    Gear gear(14);
+    Gear gear(tables::gearPlacements[0].teeth);
     std::vector<std::uint8_t> frames[2];
     for (auto& frame : frames) {
         beginFrame();

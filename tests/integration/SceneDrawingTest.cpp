@@ -1,5 +1,9 @@
 #include "tests/integration/SceneFixture.h"
 
+using namespace audio;
+using namespace presentation;
+using namespace render;
+
 namespace {
 
 class SceneDrawingTest : public SceneTest {

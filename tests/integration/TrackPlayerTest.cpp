@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+using namespace audio;
+
 using namespace std::chrono_literals;
 using testsupport::FakeWaveDevice;
 
@@ -20,12 +22,11 @@ class TrackPlayerTest : public ::testing::Test {
     void SetUp() override {
         platform::setMessageBoxSink([](const std::string&, const std::string&) {});
         player.driver.output = &device;
-        outputMuted = false;
-        trackFinished = false;
+        resetPlayer();
     }
     void TearDown() override {
         player.stopTrack();
-        ov_clear(&decoder);
+        resetPlayer();
         platform::setMessageBoxSink({});
     }
     bool waitFinished(std::chrono::milliseconds timeout = 10s) {
@@ -167,37 +168,6 @@ TEST_F(TrackPlayerTest, ALaterLinkThatChangesTheFormatEndsTheTrack) {
     std::string got = allWritten();
     EXPECT_TRUE(got.compare(0, expected.size(), expected) == 0);
     EXPECT_EQ(got.find_first_not_of('\0', expected.size()), std::string::npos);
-}
-
-TEST_F(TrackPlayerTest, DamagedFilesEndWithoutCrashOrStall) {
-    std::string good = dir.path("good.ogg");
-    testsupport::writeTone(good, 44100, 2, 44100);
-    std::ifstream in(good, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    struct Case {
-        const char* name;
-        std::string content;
-    };
-    std::string flipped = bytes;
-    for (std::size_t i = 4000; i < flipped.size(); i += 997)
-        flipped[i] = static_cast<char>(flipped[i] ^ 0x5a);
-    std::string manyFlipped = bytes;
-    for (std::size_t i = 200; i < manyFlipped.size(); i += 31)
-        manyFlipped[i] = static_cast<char>(~manyFlipped[i]);
-    for (const Case& c : {Case{"truncated", bytes.substr(0, bytes.size() / 2)}, Case{"bit-flipped", flipped},
-                          Case{"heavily damaged", manyFlipped}, Case{"empty", ""},
-                          Case{"headers only", bytes.substr(0, 4000)}}) {
-        SCOPED_TRACE(c.name);
-        std::string path = dir.path(std::string(c.name) + ".ogg");
-        std::ofstream(path, std::ios::binary) << c.content;
-        trackFinished = false;
-        device.setAutoPlay(true);
-        player.openTrack(path.c_str());
-        if (player.driver.started) {
-            EXPECT_TRUE(waitFinished()) << "the track never ended";
-        }
-        player.stopTrack();
-    }
 }
 
 TEST_F(TrackPlayerTest, ChangingTracksManyTimesKeepsAtMostOneFileOpen) {

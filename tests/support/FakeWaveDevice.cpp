@@ -130,9 +130,4 @@ bool FakeWaveDevice::isOpen() {
     return opened;
 }
 
-std::size_t FakeWaveDevice::queued() {
-    std::lock_guard lock(mutex);
-    return queue.size();
-}
-
 } // namespace testsupport

@@ -43,7 +43,6 @@ class FakeWaveDevice : public platform::WaveDevice {
     std::vector<const platform::WaveHeader*> writtenHeaders(); // which header each write was
     platform::WaveFormat lastFormat();
     bool isOpen();
-    std::size_t queued();
 
   private:
     int record(Call call);

@@ -2,6 +2,7 @@
 
 #include "tools/oggenc/OggEncoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,55 @@ void writeTone(const std::string& path, long rate, int channels, long frames, bo
     OggEncoder encoder(path, channels, rate, 0.4f, append ? 2 : 1, append);
     encoder.write(samples.data(), frames);
     encoder.finish();
+}
+
+void writeSweep(const std::string& path, long rate, int channels, long frames) {
+    std::vector<float> samples(static_cast<size_t>(frames * channels));
+    const double seconds = static_cast<double>(frames) / rate;
+    for (long i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) {
+            double t = static_cast<double>(i) / rate;
+            // The phase of a linear sweep from f0 to f1 over the whole length.
+            double f0 = 200.0 + 37.0 * c, f1 = 2000.0 + 37.0 * c;
+            double phase = 2 * M_PI * (f0 * t + (f1 - f0) * t * t / (2 * seconds));
+            samples[static_cast<size_t>(i * channels + c)] = static_cast<float>(0.4 * std::sin(phase));
+        }
+    OggEncoder encoder(path, channels, rate, 0.4f, 1);
+    encoder.write(samples.data(), frames);
+    encoder.finish();
+}
+
+std::vector<std::string> oggPages(const std::string& bytes) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    std::vector<std::string> pages;
+    ogg_page page;
+    for (int r; (r = ogg_sync_pageout(&sync, &page)) != 0;)
+        if (r > 0)
+            pages.push_back(
+                std::string(reinterpret_cast<char*>(page.header), static_cast<size_t>(page.header_len)) +
+                std::string(reinterpret_cast<char*>(page.body), static_cast<size_t>(page.body_len)));
+    ogg_sync_clear(&sync);
+    return pages;
+}
+
+std::string holePage(long serial, long sequence) {
+    unsigned char header[28] = {'O', 'g', 'g', 'S', 0, 0x01}; // version 0, continued packet
+    for (int i = 6; i < 14; ++i) header[i] = 0xff;            // granule -1: no packet ends here
+    for (int i = 0; i < 4; ++i) {
+        header[14 + i] = static_cast<unsigned char>(serial >> (8 * i));
+        header[18 + i] = static_cast<unsigned char>(sequence >> (8 * i));
+    }
+    header[26] = 1;   // one segment
+    header[27] = 255; // of 255 bytes: the packet goes on
+    unsigned char body[255];
+    for (int i = 0; i < 255; ++i) body[i] = static_cast<unsigned char>(i * 7 + sequence);
+    ogg_page page{header, 28, body, 255};
+    ogg_page_checksum_set(&page);
+    return std::string(reinterpret_cast<char*>(header), 28) + std::string(reinterpret_cast<char*>(body), 255);
 }
 
 std::string decodeAll(const std::string& path) {

@@ -21,11 +21,19 @@ class TempDir {
 // `frames` frames of a chord of sines (different on each channel) at `rate`; appended as a new
 // link of a chained stream when `append` is set.
 void writeTone(const std::string& path, long rate, int channels, long frames, bool append = false);
+// `frames` frames of a rising sweep (200 Hz to 2 kHz, a little apart on each channel): no stretch
+// of it repeats, so a piece of its decode shows where in the track it came from.
+void writeSweep(const std::string& path, long rate, int channels, long frames);
 // The whole file decoded with ov_read into 16-bit little-endian bytes; empty if it does not open.
 std::string decodeAll(const std::string& path);
 // The whole file decoded with ov_read_float, interleaved; empty if it does not open. Sets the
 // first link's channel count and rate.
 std::vector<float> decodeFloat(const std::string& path, int& channels, long& rate);
+// The file's bytes cut into its Ogg pages, in order (bytes before the first page are dropped).
+std::vector<std::string> oggPages(const std::string& bytes);
+// A page of the stream `serial` with sequence number `sequence` that continues a packet begun on
+// an earlier page and ends none: after a gap in the sequence it decodes to nothing but a hole.
+std::string holePage(long serial, long sequence);
 // How many of this process's open files are `path`.
 int openCount(const std::string& path);
 

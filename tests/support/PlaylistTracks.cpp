@@ -2,9 +2,13 @@
 
 #include "audio/TrackPlayer.h"
 #include "presentation/Playlist.h"
+#include "tables/Tracks.h"
 
 #include <algorithm>
 #include <filesystem>
+
+using namespace audio;
+using namespace presentation;
 
 namespace testsupport {
 
@@ -13,15 +17,14 @@ long rowRate(int row) {
     return rates[row];
 }
 
-void resetPlaylist() {
-    trackFiles.clear(), trackTitles.clear(), trackDescriptions.clear();
-    for (const PlaylistRow& row : playlistRows) {
+void startPlaylist() {
+    presentation::resetPlaylist();
+    audio::resetPlayer();
+    for (const tables::TrackRow& row : tables::trackRows) {
         trackFiles.emplace_back(row.file);
         trackTitles.emplace_back(row.title);
         trackDescriptions.emplace_back(row.description);
     }
-    listPosition = 0, movingForward = false, paused = false;
-    outputMuted = false, trackFinished = false;
 }
 
 PlaylistTracks::PlaylistTracks() {
@@ -30,14 +33,14 @@ PlaylistTracks::PlaylistTracks() {
     // Three seconds: longer than the driver's first pass decodes (16384 frames of mono), so no
     // track ends while a test looks.
     for (int row = 0; row < 6; ++row)
-        writeTone(dir.path(playlistRows[row].file), rowRate(row), 1, 3 * rowRate(row));
+        writeTone(dir.path(tables::trackRows[row].file), rowRate(row), 1, 3 * rowRate(row));
     std::filesystem::current_path(dir.path(""));
     trackPlayer.driver.output = &device;
 }
 
 PlaylistTracks::~PlaylistTracks() {
     trackPlayer.stopTrack();
-    ov_clear(&decoder);
+    resetPlayer();
     trackPlayer.driver.output = &platform::systemWaveDevice();
     std::filesystem::current_path(previousDirectory);
 }

@@ -33,6 +33,6 @@ long rowRate(int row);
 
 // Fills the playlist's three lists as start-up does and puts the selection, the pause and the
 // player's flags back to their start.
-void resetPlaylist();
+void startPlaylist();
 
 } // namespace testsupport

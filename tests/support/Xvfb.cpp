@@ -81,6 +81,19 @@ bool XvfbServer::geometry(XWindow window, int& x, int& y, int& width, int& heigh
     return true;
 }
 
+bool XvfbServer::windowManagerRunning() {
+    Atom atom = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1, False, XA_WINDOW, &type,
+                                    &format, &count, &after, &data) == Success &&
+                 data != nullptr && count == 1;
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
 long XvfbServer::cardinalProperty(XWindow window, const char* property) {
     Atom atom = XInternAtom(display, property, True);
     if (atom == None) return -1;

@@ -34,6 +34,8 @@ class XvfbServer {
     bool geometry(XWindow window, int& x, int& y, int& width, int& height);
     // A CARDINAL property of the window, or -1.
     long cardinalProperty(XWindow window, const char* property);
+    // Whether a window manager has announced itself on the root window.
+    bool windowManagerRunning();
     // The window's bounding shape as rectangles relative to the window.
     std::vector<ShapeRect> boundingShape(XWindow window);
     // The screen's pixels as 0xRRGGBB, row by row.

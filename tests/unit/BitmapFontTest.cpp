@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+using namespace render;
+
 namespace {
 
 // The five rows of the glyph of `code` as painted in its cell, X lit and . unlit.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace app;
+
 namespace {
 
 // A counter at 10 kHz, so one count is exactly one timer unit of 0.1 ms.

@@ -8,12 +8,16 @@
 #include <string>
 #include <tuple>
 
+using namespace app;
+using namespace audio;
+using namespace presentation;
+
 namespace {
 
 class InputTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testsupport::resetPlaylist();
+        testsupport::startPlaylist();
         listPosition = 2;
         setupHotRects();
     }

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace presentation;
+
 namespace {
 
 class ScrollerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        scrollText.clear();
+        resetScroller();
         buildScrollText();
-        scrollIndex = 0;
-        scrollPixel = 0;
     }
     std::string window() const { return scrollText.substr(static_cast<std::size_t>(scrollIndex), 18); }
 };

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+using namespace audio;
+using namespace presentation;
+using namespace render;
+
 namespace {
 
 class SelectionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testsupport::resetPlaylist();
-        for (Gear& g : gears) g = Gear(g.teeth);
+        testsupport::startPlaylist();
+        resetGears();
     }
     // Starts at a position as if the list had got there, with nothing opened yet.
     void at(float position, bool forward) {

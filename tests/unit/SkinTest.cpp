@@ -1,13 +1,15 @@
-#include "app/Layered.h"
 #include "app/SkinPictures.h"
 #include "platform/GifPicture.h"
 #include "platform/Resources.h"
+#include "tables/Window.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+using namespace app;
 
 namespace {
 
@@ -16,14 +18,17 @@ struct Listed {
     const char* version;
     bool transparent;
 };
-// The six skin pieces and the icon, as the window is assembled from them.
-const Listed listed[] = {{123, 126, 400, "GIF89a", false}, {118, 156, 112, "GIF89a", false},
-                         {121, 156, 47, "GIF89a", false},  {119, 118, 400, "GIF89a", false},
-                         {116, 156, 10, "GIF87a", false},  {117, 156, 11, "GIF87a", false},
-                         {124, 64, 64, "GIF89a", true}};
+// The six skin pieces and the icon: only the icon has transparent pixels.
+std::vector<Listed> listed() {
+    std::vector<Listed> out;
+    for (const tables::SkinPiece& p : tables::skinPieces)
+        out.push_back({p.resourceId, p.width, p.height, p.gif89 ? "GIF89a" : "GIF87a", false});
+    out.push_back({tables::iconResourceId, tables::iconSize, tables::iconSize, "GIF89a", true});
+    return out;
+}
 
 TEST(SkinTest, EveryResourceDecodesToItsListedSizeAndFormat) {
-    for (const Listed& l : listed) {
+    for (const Listed& l : listed()) {
         SCOPED_TRACE(l.id);
         const platform::EmbeddedResource* r = platform::findResource(l.id);
         ASSERT_NE(r, nullptr);
@@ -64,33 +69,12 @@ class AssembledSkinTest : public ::testing::Test {
     void SetUp() override {
         pixels.assign(400 * 400, 0xffffff);
         surface = platform::Surface{pixels.data(), 400, 400, 400};
-        skinHead = nullptr;
-        skinCount = 0;
-        for (auto [id, x, y] :
-             {std::tuple{123, 0, 0}, std::tuple{118, 126, 0}, std::tuple{121, 126, 353},
-              std::tuple{119, 282, 0}, std::tuple{116, 126, 244}, std::tuple{117, 126, 298}})
-            add(id, x, y);
+        releaseSkinPictures();
+        for (const tables::SkinPiece& piece : tables::skinPieces)
+            ASSERT_TRUE(listSkinPicture(&window, piece.resourceId, piece.x, piece.y));
         drawSkinPictures(&window, surface);
     }
-    void add(int id, int x, int y) {
-        const platform::EmbeddedResource* r = platform::findResource(id);
-        auto* record = new SkinPicture{};
-        record->picture = loadSkinPicture(&window, r->bytes, r->size, record->width, record->height,
-                                          record->himetricWidth, record->himetricHeight);
-        record->x = x, record->y = y, record->owner = &window, record->next = skinHead;
-        if (skinHead) skinHead->prev = record;
-        skinHead = record;
-        ++skinCount;
-    }
-    void TearDown() override {
-        while (skinHead != nullptr) {
-            SkinPicture* next = skinHead->next;
-            delete skinHead->picture;
-            delete skinHead;
-            skinHead = next;
-        }
-        skinCount = 0;
-    }
+    void TearDown() override { releaseSkinPictures(); }
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * 400 + x]; }
 
     platform::Window window;
@@ -127,7 +111,7 @@ TEST_F(AssembledSkinTest, StripsAndTheTwoUncoveredRowsKeepTheBackground) {
 TEST_F(AssembledSkinTest, StripFramesHoldNoKeyColourAndTheCornersAreKey) {
     auto noKeyInRows = [&](int y0, int y1, int x0, int x1) {
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) ASSERT_NE(at(x, y), keyColour) << x << ", " << y;
+            for (int x = x0; x <= x1; ++x) ASSERT_NE(at(x, y), tables::keyColour) << x << ", " << y;
     };
     noKeyInRows(109, 111, 123, 284);
     noKeyInRows(244, 253, 123, 284);
@@ -136,10 +120,10 @@ TEST_F(AssembledSkinTest, StripFramesHoldNoKeyColourAndTheCornersAreKey) {
     noKeyInRows(109, 355, 123, 125);
     noKeyInRows(109, 355, 282, 284);
     for (auto [x, y] : {std::pair{0, 0}, std::pair{399, 0}, std::pair{0, 399}, std::pair{399, 399}})
-        EXPECT_EQ(at(x, y), keyColour);
+        EXPECT_EQ(at(x, y), tables::keyColour);
     // The four button stars are solid under their hot rectangles' centres.
     for (auto [x, y] : {std::pair{72, 112}, std::pair{89, 170}, std::pair{52, 224}, std::pair{91, 277}})
-        EXPECT_NE(at(x, y), keyColour) << x << ", " << y;
+        EXPECT_NE(at(x, y), tables::keyColour) << x << ", " << y;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace render;
+
 namespace {
 
 std::vector<TextVertex> layout(int x, int y, float size, const char* text, Wave wave = {}) {

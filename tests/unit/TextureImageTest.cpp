@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+using namespace render;
+
 namespace {
 
 std::vector<std::uint8_t> pixelAt(const TextureImage& image, std::uint32_t row, std::uint32_t column) {

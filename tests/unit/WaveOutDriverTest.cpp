@@ -8,6 +8,8 @@
 #include <mutex>
 #include <utility>
 
+using namespace audio;
+
 using testsupport::FakeWaveDevice;
 using Call = FakeWaveDevice::Call;
 

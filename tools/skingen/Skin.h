@@ -4,11 +4,16 @@
 // the three strips, and the key colour everywhere else with hard edges against it.
 #pragma once
 
+#include "tables/Window.h"
 #include "tools/skingen/Image.h"
+
+#include <cstdint>
 
 namespace skingen {
 
-inline constexpr Rgb keyColour{255, 252, 255};
+inline constexpr Rgb keyColour{static_cast<float>(tables::keyColour >> 16 & 0xff),
+                               static_cast<float>(tables::keyColour >> 8 & 0xff),
+                               static_cast<float>(tables::keyColour & 0xff)};
 
 Image composeSkin();
 

@@ -14,22 +14,13 @@
 
 namespace {
 
-struct Piece {
-    int id, x, y, width, height;
-    bool gif89;
-};
-
-// Where each piece lies in the window; 116 and 117, the separators, are GIF87a.
-constexpr Piece pieces[] = {{123, 0, 0, 126, 400, true},     {118, 126, 0, 156, 112, true},
-                            {121, 126, 353, 156, 47, true},  {119, 282, 0, 118, 400, true},
-                            {116, 126, 244, 156, 10, false}, {117, 126, 298, 156, 11, false}};
-
 // The skin shrunk to 64 x 64 by averaging; a pixel whose area is mostly key colour stays key.
 skingen::Image miniature(const skingen::Image& skin) {
-    skingen::Image icon(64, 64, skingen::keyColour);
-    const float scale = 400.0f / 64;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
+    const int size = tables::iconSize;
+    skingen::Image icon(size, size, skingen::keyColour);
+    const float scale = static_cast<float>(tables::windowWidth) / size;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             skingen::Rgb sum{0, 0, 0};
             int count = 0, keys = 0;
             for (int sy = static_cast<int>(y * scale); sy < static_cast<int>((y + 1) * scale); ++sy)
@@ -56,9 +47,9 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     skingen::Image skin = skingen::composeSkin();
     skingen::Palette palette = skingen::choosePalette(skin, skingen::keyColour);
-    for (const Piece& p : pieces) {
+    for (const tables::SkinPiece& p : tables::skinPieces) {
         auto indices = skingen::indexPixels(skin, palette, p.x, p.y, p.width, p.height, skingen::keyColour);
-        std::string path = folder + "/" + std::to_string(p.id) + ".gif";
+        std::string path = folder + "/" + std::to_string(p.resourceId) + ".gif";
         if (!skingen::writeGif(path, indices, p.width, p.height, palette, p.gif89)) {
             std::fprintf(stderr, "skingen: cannot write %s\n", path.c_str());
             return 1;
@@ -66,8 +57,10 @@ int main(int argc, char** argv) {
     }
     skingen::Image icon = miniature(skin);
     skingen::Palette iconPalette = skingen::choosePalette(icon, skingen::keyColour);
-    auto iconIndices = skingen::indexPixels(icon, iconPalette, 0, 0, 64, 64, skingen::keyColour);
-    if (!skingen::writeGif(folder + "/124.gif", iconIndices, 64, 64, iconPalette, true, 0)) {
+    const int size = tables::iconSize;
+    auto iconIndices = skingen::indexPixels(icon, iconPalette, 0, 0, size, size, skingen::keyColour);
+    std::string iconPath = folder + "/" + std::to_string(tables::iconResourceId) + ".gif";
+    if (!skingen::writeGif(iconPath, iconIndices, size, size, iconPalette, true, 0)) {
         std::fprintf(stderr, "skingen: cannot write the icon\n");
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "tools/trackgen/Songs.h"
 
+#include "tables/Tracks.h"
+
 #include "tools/trackgen/Composer.h"
 #include "tools/trackgen/Style.h"
 
@@ -10,7 +12,8 @@ int trackCount() {
 }
 
 std::string trackFileName(int index) {
-    return std::string(style(index).name) + ".ogg";
+    std::string path = tables::trackRows[index].file;
+    return path.substr(path.find('/') + 1);
 }
 
 double trackBarSeconds(int index) {

@@ -1,5 +1,5 @@
-// The six built-in pieces by index, in the playlist's order: their file names, their tempo (for
-// anyone who wants to find their bars) and the finished, mastered audio.
+// The six built-in pieces by index, in the playlist's order: their file names (from the track
+// table), their tempo (for anyone who wants to find their bars) and the finished audio.
 #pragma once
 
 #include <string>

@@ -1,0 +1,19 @@
+// The frame's presentation: the three strips of the canvas copied into the window.
+//
+// presentFrame is the last step of every frame; copyStrips is its copy alone, into any surface
+// of the window's size, for tools and tests that assemble the window without a display.
+// Thread rule: user-interface thread only.
+#pragma once
+
+#include "platform/GlCanvas.h"
+#include "platform/Window.h"
+
+namespace app {
+
+// Copies the list, the description and the scroller from the canvas into their places in the
+// surface; true if a copied pixel has the key colour.
+bool copyStrips(const platform::GlCanvas& canvas, const platform::Surface& surface);
+
+void presentFrame();
+
+} // namespace app

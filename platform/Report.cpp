@@ -1,0 +1,39 @@
+#include "platform/Report.h"
+
+#include "platform/MessageBox.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+// Formats the text and writes the line; the formatted text stays in `text` for a box.
+void writeLine(char (&text)[1024], const char* subsystem, const char* format, va_list arguments) {
+    std::vsnprintf(text, sizeof text, format, arguments);
+    char line[1200];
+    std::snprintf(line, sizeof line, "Glasswing: %s: %s\n", subsystem, text);
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+void report(const char* subsystem, const char* format, ...) {
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    writeLine(text, subsystem, format, arguments);
+    va_end(arguments);
+}
+
+void reportInBox(const char* caption, const char* subsystem, const char* format, ...) {
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    writeLine(text, subsystem, format, arguments);
+    va_end(arguments);
+    messageBox(caption, text);
+}
+
+} // namespace platform

@@ -1,0 +1,16 @@
+// Reporting what went wrong: the one way the musicdisk tells the user about a failure.
+//
+// Each report is one line on stderr, "Glasswing: SUBSYSTEM: text", with a subsystem prefix
+// (APP, AUDIO, RENDER, PLATFORM) that says where it came from. Where the behaviour calls for a
+// dialog, reportInBox also shows the text in a modal box with the given caption (platform
+// MessageBox: the dialog, or the tests' sink). Text longer than 1023 characters is cut.
+// Thread rule: any thread; a line is written whole (one fputs of a finished line).
+#pragma once
+
+namespace platform {
+
+void report(const char* subsystem, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void reportInBox(const char* caption, const char* subsystem, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+} // namespace platform

@@ -1,0 +1,102 @@
+#include "tests/support/ReferenceImages.h"
+
+#include "app/PresentFrame.h"
+#include "app/SkinPictures.h"
+#include "presentation/FrameTick.h"
+#include "presentation/Playlist.h"
+#include "tables/Window.h"
+#include "tests/support/SceneRig.h"
+
+#include <functional>
+#include <map>
+
+using namespace app;
+using namespace presentation;
+
+namespace testsupport {
+
+namespace {
+
+void ticks(int count) {
+    for (int i = 0; i < count; ++i) frameTick(0);
+}
+
+// Each state starts from the scene as start-up leaves it and is reached as a user would reach it.
+const std::map<std::string, std::function<void()>>& states() {
+    static const std::map<std::string, std::function<void()>> table = {
+        {"rest", [] {}},
+        // Down, Down, and a third Down caught a quarter of the way: the list between rows 2 and 3.
+        {"slide",
+         [] {
+             selectNext();
+             ticks(3);
+             selectNext();
+             ticks(3);
+             selectNext();
+         }},
+        {"paused",
+         [] {
+             togglePause();
+             ticks(3);
+         }},
+        // Eleven frames: the titles' wave, the scroller and the third gear move on.
+        {"phase", [] { ticks(11); }},
+    };
+    return table;
+}
+
+// The skin as start-up assembles it, over the white of a new window.
+std::vector<std::uint32_t> assembledSkin(platform::Surface& surface) {
+    std::vector<std::uint32_t> pixels(tables::windowWidth * tables::windowHeight, 0xffffff);
+    surface =
+        platform::Surface{pixels.data(), tables::windowWidth, tables::windowHeight, tables::windowWidth};
+    platform::Window window;
+    releaseSkinPictures();
+    for (const tables::SkinPiece& piece : tables::skinPieces)
+        listSkinPicture(&window, piece.resourceId, piece.x, piece.y);
+    drawSkinPictures(&window, surface);
+    releaseSkinPictures();
+    return pixels;
+}
+
+} // namespace
+
+const std::vector<std::string>& referenceNames() {
+    static const std::vector<std::string> names = {"rest", "slide", "paused", "phase", "window"};
+    return names;
+}
+
+Image renderReference(const std::string& name) {
+    SceneRig rig;
+    Image image;
+    if (name == "window") {
+        rig.render();
+        platform::Surface surface;
+        image.rgb = assembledSkin(surface);
+        copyStrips(rig.canvas, surface);
+        image.width = surface.width, image.height = surface.height;
+        return image;
+    }
+    states().at(name)();
+    rig.render();
+    image.width = rig.width, image.height = rig.height;
+    image.rgb = rig.pixels();
+    return image;
+}
+
+long comparePixels(const Image& expected, const Image& actual, Image& diff) {
+    diff = expected;
+    if (expected.width != actual.width || expected.height != actual.height) return -1;
+    long differing = 0;
+    for (std::size_t i = 0; i < expected.rgb.size(); ++i) {
+        if (expected.rgb[i] != actual.rgb[i]) {
+            ++differing;
+            diff.rgb[i] = 0xff0000;
+        } else {
+            diff.rgb[i] = (expected.rgb[i] >> 2) & 0x3f3f3f;
+        }
+    }
+    return differing;
+}
+
+} // namespace testsupport

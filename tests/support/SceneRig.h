@@ -1,0 +1,36 @@
+// The whole scene on a real canvas, as start-up builds it: the playlist's test tracks
+// (PlaylistTracks), an EGL canvas of the canvas size and setupScene, without a window (the
+// frame's presentation then has nothing to copy into). Every global of the presentation starts
+// afresh; the renderer and its camera and glow go with the rig.
+#pragma once
+
+#include "platform/GlCanvas.h"
+#include "tests/support/PlaylistTracks.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace testsupport {
+
+class SceneRig {
+  public:
+    SceneRig();
+    ~SceneRig();
+    SceneRig(const SceneRig&) = delete;
+    SceneRig& operator=(const SceneRig&) = delete;
+
+    // Draws the scene and reads the whole canvas back.
+    void render();
+    // The canvas pixel at (x, y), top-left origin: 0xRRGGBB.
+    std::uint32_t pixel(int x, int y) const;
+    // Every canvas pixel as 0xRRGGBB, row by row from the top.
+    std::vector<std::uint32_t> pixels() const;
+
+    PlaylistTracks tracks;
+    int width = 468, height = 152;
+    platform::GlCanvas canvas;
+    platform::GlCanvas* dc = &canvas;
+    void* context = nullptr;
+};
+
+} // namespace testsupport
