@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -26,7 +27,7 @@ double cpuSeconds() {
 
 int main(int argc, char** argv) {
     int first = argc > 1 ? std::atoi(argv[1]) : 0, last = argc > 1 ? first + 1 : trackgen::trackCount();
-    std::string scratch = "/tmp/trackgen_bench.ogg";
+    std::string scratch = (std::filesystem::temp_directory_path() / "trackgen_bench.ogg").string();
     double total = 0.0;
     std::printf("%-16s %8s %10s %10s\n", "track", "seconds", "compose s", "encode s");
     for (int i = first; i < last; ++i) {

@@ -1,5 +1,6 @@
 // The six palettes. Each piece gets voices, a drum kit, a groove and a room of its own so that
-// no two sound alike; the comments say what each is after.
+// no two sound alike; the comments say what each is after. Built once on first use, read-only
+// afterwards.
 #include "tools/trackgen/Style.h"
 
 namespace trackgen {
