@@ -98,6 +98,26 @@ std::string decodeAll(const std::string& path) {
     return out;
 }
 
+std::vector<float> decodeFloat(const std::string& path, int& channels, long& rate) {
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) return {};
+    vorbis_info* info = ov_info(&file, -1);
+    channels = info->channels;
+    rate = info->rate;
+    std::vector<float> out;
+    int link = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        long n = ov_read_float(&file, &pcm, 4096, &link);
+        if (n == OV_HOLE) continue;
+        if (n <= 0) break;
+        for (long i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c) out.push_back(pcm[c][i]);
+    }
+    ov_clear(&file);
+    return out;
+}
+
 int openCount(const std::string& path) {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {

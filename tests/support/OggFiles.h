@@ -27,6 +27,9 @@ void writeTone(const std::string& path, long rate, int channels, long frames, bo
 void writeSweep(const std::string& path, long rate, int channels, long frames);
 // The whole file decoded with ov_read into 16-bit little-endian bytes; empty if it does not open.
 std::string decodeAll(const std::string& path);
+// The whole file decoded with ov_read_float, interleaved; empty if it does not open. Sets the
+// first link's channel count and rate.
+std::vector<float> decodeFloat(const std::string& path, int& channels, long& rate);
 // The file's bytes cut into its Ogg pages, in order (bytes before the first page are dropped).
 std::vector<std::string> oggPages(const std::string& bytes);
 // A page of the stream `serial` with sequence number `sequence` that continues a packet begun on

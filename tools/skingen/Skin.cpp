@@ -55,15 +55,23 @@ Rgb silverAt(float y, float top, float bottom) {
     return mix(Rgb{120, 122, 142}, Rgb{246, 246, 255}, shade);
 }
 
+// The lettering's baseline sits high enough that the play star below its "a" stays clear of it.
+struct LetteringPlace {
+    float baseline = 87;
+};
+constexpr LetteringPlace lettering{};
+
 void paintLettering(Image& image) {
     const float unit = 38, thickness = 3.6f, outline = 1.6f;
-    auto strokes = layoutLettering("sablewyn", {14, 96}, unit);
-    for (int y = 20; y < 130; ++y)
+    auto strokes = layoutLettering("sablewyn", {14, lettering.baseline}, unit);
+    for (int y = 10; y < 130; ++y)
         for (int x = 0; x < image.width(); ++x) {
             float d = strokeDistance(strokes, {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
             if (d > thickness + outline + 1) continue;
             cover(image, x, y, Rgb{30, 28, 52}, thickness + outline + 0.5f - d);
-            cover(image, x, y, silverAt(static_cast<float>(y), 96 - 1.7f * unit, 96), thickness + 0.5f - d);
+            cover(image, x, y,
+                  silverAt(static_cast<float>(y), lettering.baseline - 1.7f * unit, lettering.baseline),
+                  thickness + 0.5f - d);
         }
 }
 
@@ -116,28 +124,50 @@ float starDistance(Point p, Point c, float outer, float inner) {
 
 enum class Symbol { Play, Next, Previous, Pause };
 
-// The engraved symbol: its strokes relative to the star's centre.
-std::vector<Stroke> symbolStrokes(Symbol s) {
+// The symbols are filled convex shapes, 14 pixels tall, about the star's centre: as large as
+// the star's solid core allows, so each reads at a glance.
+using Shape = std::vector<Point>; // corners, clockwise on screen
+
+std::vector<Shape> symbolShapes(Symbol s) {
     switch (s) {
     case Symbol::Play:
-        return {{{-4, -6}, {-4, 6}, {6, 0}, {-4, -6}}, {{-2, -3}, {-2, 3}, {3, 0}, {-2, -3}}};
+        return {{{-4.5f, -7}, {7, 0}, {-4.5f, 7}}};
     case Symbol::Next:
-        return {{{-7, -5}, {-2, 0}, {-7, 5}}, {{0, -5}, {5, 0}, {0, 5}}};
+        return {{{-8, -6}, {-0.5f, 0}, {-8, 6}}, {{0, -6}, {7.5f, 0}, {0, 6}}};
     case Symbol::Previous:
-        return {{{7, -5}, {2, 0}, {7, 5}}, {{0, -5}, {-5, 0}, {0, 5}}};
+        return {{{8, 6}, {0.5f, 0}, {8, -6}}, {{0, 6}, {-7.5f, 0}, {0, -6}}};
     case Symbol::Pause:
-        return {{{-3.5f, -6}, {-3.5f, 6}}, {{3.5f, -6}, {3.5f, 6}}};
+        return {{{-6, -7}, {-1.5f, -7}, {-1.5f, 7}, {-6, 7}}, {{1.5f, -7}, {6, -7}, {6, 7}, {1.5f, 7}}};
     }
     return {};
 }
 
-void paintButtonStar(Image& image, Point c, Symbol symbol) {
-    const float outer = 22, inner = 9.5f;
-    std::vector<Stroke> engraving;
-    for (Stroke s : symbolStrokes(symbol)) {
-        for (Point& p : s) p = {p.x + c.x, p.y + c.y};
-        engraving.push_back(s);
+// Signed distance from p to the nearest shape, negative inside (exact enough for anti-aliasing).
+float shapeDistance(const std::vector<Shape>& shapes, Point p) {
+    float best = 1e9f;
+    for (const Shape& shape : shapes) {
+        float d = -1e9f;
+        for (size_t i = 0; i < shape.size(); ++i) {
+            Point a = shape[i], b = shape[(i + 1) % shape.size()];
+            float ex = b.x - a.x, ey = b.y - a.y, length = std::hypot(ex, ey);
+            d = std::max(d, ((p.x - a.x) * ey - (p.y - a.y) * ex) / length);
+        }
+        best = std::min(best, d);
     }
+    return best;
+}
+
+// The stars are fat (a large solid core for the symbol) and small enough that the top point of
+// the play star keeps clear of the lettering above it.
+struct ButtonStar {
+    constexpr static float outer = 18.5f, inner = 11.5f;
+};
+
+void paintButtonStar(Image& image, Point c, Symbol symbol) {
+    const float outer = ButtonStar::outer, inner = ButtonStar::inner;
+    std::vector<Shape> shapes = symbolShapes(symbol);
+    for (Shape& shape : shapes)
+        for (Point& p : shape) p = {p.x + c.x, p.y + c.y};
     for (int y = static_cast<int>(c.y - outer) - 3; y <= static_cast<int>(c.y + outer) + 3; ++y)
         for (int x = static_cast<int>(c.x - outer) - 3; x <= static_cast<int>(c.x + outer) + 3; ++x) {
             Point p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
@@ -147,14 +177,15 @@ void paintButtonStar(Image& image, Point c, Symbol symbol) {
             // Facets: each point's left half catches the light, its right half is in shade.
             float a = std::atan2(p.y - c.y, p.x - c.x) + pi / 2;
             float sector = std::fmod(a / (pi / 5) + 20, 2.0f);
-            float light = sector < 1 ? 0.85f : 0.45f;
+            // Never quite white: the brightest silver stays well away from the key colour.
+            float light = sector < 1 ? 0.75f : 0.5f;
             light += 0.15f * std::clamp(1 - std::hypot(p.x - c.x, p.y - c.y) / outer, 0.0f, 1.0f);
             cover(image, x, y, mix(Rgb{96, 98, 122}, Rgb{250, 250, 255}, light), 0.5f - d);
-            float e = strokeDistance(engraving, p);
-            image.blend(x, y, Rgb{255, 255, 255},
-                        std::clamp(1.8f - strokeDistance(engraving, {p.x - 1, p.y - 1}), 0.0f, 0.6f) *
-                            (d < 0));
-            image.blend(x, y, Rgb{34, 30, 62}, std::clamp(1.9f - e, 0.0f, 1.0f) * (d < 0));
+            if (d >= 0) continue;
+            // Engraved: a pale bevel below and right of the symbol, the symbol deep navy.
+            float bevel = shapeDistance(shapes, {p.x - 1.2f, p.y - 1.2f});
+            image.blend(x, y, Rgb{236, 236, 248}, std::clamp(0.5f - bevel, 0.0f, 0.9f));
+            image.blend(x, y, Rgb{22, 18, 52}, std::clamp(0.5f - shapeDistance(shapes, p), 0.0f, 1.0f));
         }
 }
 

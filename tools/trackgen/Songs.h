@@ -1,6 +1,5 @@
-// The six built-in pieces: a style each (tempo, key, chords, instruments, drums) and a composer
-// that turns a style into notes: an intro, a main theme stated twice, a contrasting middle part,
-// the theme again and an outro. Everything follows from the style's seed: the same track every time.
+// The six built-in pieces by index, in the playlist's order: their file names (from the track
+// table), their tempo (for anyone who wants to find their bars) and the finished audio.
 #pragma once
 
 #include <string>
@@ -8,13 +7,24 @@
 
 namespace trackgen {
 
+// Vorbis quality 0.4 (about 128 kbit/s) keeps the synths' highs clean while a track stays a few
+// megabytes; each track's stream serial number is its index past `firstSerial`, so the bytes
+// are the same on every run.
+struct TrackEncoding {
+    float quality = 0.4f;
+    int firstSerial = 1000;
+};
+inline constexpr TrackEncoding trackEncoding{};
+
 struct Track {
     std::string fileName;
-    std::vector<float> samples; // interleaved stereo at 44.1 kHz
+    std::vector<float> samples; // interleaved stereo at sampleRate
 };
 
 int trackCount();
 std::string trackFileName(int index);
+// Seconds per bar before the closing ritardando.
+double trackBarSeconds(int index);
 Track composeTrack(int index);
 
 } // namespace trackgen

@@ -1,0 +1,28 @@
+// Loudness and peak measurement of interleaved PCM, shared by the generator's normaliser and
+// limiter and by the tests that check the finished tracks: one implementation of each figure.
+//
+// Integrated loudness follows ITU-R BS.1770-4 / EBU R128: K-weighting (a high shelf and a
+// high-pass), 400 ms blocks every 100 ms, an absolute gate at -70 LUFS and a relative gate 10 LU
+// under the ungated mean. True peak oversamples four times with a windowed-sinc interpolator.
+// Pure functions of their input; safe to call from any thread.
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace trackgen {
+
+// LUFS of `interleaved` (`channels` channels, left/right weighted 1); -70 for silence.
+double integratedLoudness(std::span<const float> interleaved, int channels, int rate);
+
+// For each frame, the largest magnitude between it and the next frame over all channels,
+// after fourfold oversampling: what a converter would reach.
+std::vector<float> truePeakEnvelope(std::span<const float> interleaved, int channels);
+
+// The largest value of truePeakEnvelope, in dB relative to full scale (dBTP).
+double truePeakDb(std::span<const float> interleaved, int channels);
+
+double toDb(double amplitude);
+double fromDb(double db);
+
+} // namespace trackgen

@@ -1,0 +1,90 @@
+#include "tools/trackgen/Master.h"
+
+#include "tools/trackgen/Loudness.h"
+#include "tools/trackgen/Targets.h"
+#include "tools/trackgen/Voice.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace trackgen {
+namespace {
+
+constexpr LimiterTimes limiterTimes{};
+// A second pass makes up what the limiter took; closer than this is left alone.
+constexpr double makeUpToleranceLu = 0.05;
+
+void scale(std::vector<float>& stereo, double gain) {
+    for (float& s : stereo) s = static_cast<float>(s * gain);
+}
+
+// Minimum of `values` over a centred window of `width` (odd), by the ascending-deque method.
+std::vector<float> slidingMinimum(const std::vector<float>& values, long width) {
+    long n = static_cast<long>(values.size()), half = width / 2;
+    std::vector<float> out(values.size());
+    std::deque<long> window;
+    for (long i = 0; i < n + half; ++i) {
+        if (i < n) {
+            while (!window.empty() &&
+                   values[static_cast<size_t>(window.back())] >= values[static_cast<size_t>(i)])
+                window.pop_back();
+            window.push_back(i);
+        }
+        long centre = i - half;
+        if (centre < 0) continue;
+        while (window.front() < centre - half) window.pop_front();
+        out[static_cast<size_t>(centre)] = values[static_cast<size_t>(window.front())];
+    }
+    return out;
+}
+
+// Replaces `values` by their mean over a centred window of `width` (odd), edges held.
+void movingAverage(std::vector<float>& values, long width) {
+    long n = static_cast<long>(values.size()), half = width / 2;
+    auto at = [&](long i) {
+        return static_cast<double>(values[static_cast<size_t>(std::clamp(i, 0L, n - 1))]);
+    };
+    std::vector<float> window(static_cast<size_t>(width)); // the inputs still needed, as a ring
+    double sum = 0.0;
+    for (long i = -half; i <= half; ++i) {
+        window[static_cast<size_t>(i + half)] = static_cast<float>(at(i));
+        sum += at(i);
+    }
+    for (long i = 0; i < n; ++i) {
+        float incoming = static_cast<float>(at(i + half + 1));
+        values[static_cast<size_t>(i)] = static_cast<float>(sum / static_cast<double>(width));
+        size_t oldest = static_cast<size_t>(i % width);
+        sum += incoming - window[oldest];
+        window[oldest] = incoming;
+    }
+}
+
+} // namespace
+
+void limitTruePeak(std::vector<float>& stereo, double ceilingDb) {
+    double ceiling = fromDb(ceilingDb);
+    std::vector<float> need = truePeakEnvelope(stereo, 2);
+    for (float& g : need)
+        g = static_cast<float>(std::min(1.0, ceiling / std::max(1e-9, static_cast<double>(g))));
+    long hold = 2 * static_cast<long>(limiterTimes.holdSeconds * sampleRate / 2) + 1;
+    long smooth = 2 * static_cast<long>(limiterTimes.smoothSeconds * sampleRate / 2) + 1;
+    std::vector<float> gain = slidingMinimum(need, hold);
+    movingAverage(gain, smooth);
+    for (size_t i = 0; i < gain.size(); ++i) {
+        stereo[2 * i] *= gain[i];
+        stereo[2 * i + 1] *= gain[i];
+    }
+}
+
+void master(std::vector<float>& stereo) {
+    double target = trackTargets.loudnessLufs;
+    scale(stereo, fromDb(target - integratedLoudness(stereo, 2, sampleRate)));
+    limitTruePeak(stereo, trackTargets.limiterCeilingDb);
+    double shortBy = target - integratedLoudness(stereo, 2, sampleRate);
+    if (shortBy > makeUpToleranceLu) {
+        scale(stereo, fromDb(shortBy));
+        limitTruePeak(stereo, trackTargets.limiterCeilingDb);
+    }
+}
+
+} // namespace trackgen

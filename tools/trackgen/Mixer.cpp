@@ -1,0 +1,58 @@
+#include "tools/trackgen/Mixer.h"
+
+#include "tools/trackgen/Voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace trackgen {
+
+Mixer::Mixer(double seconds)
+    : partBuffer(static_cast<size_t>(seconds * sampleRate)), stereo(partBuffer.size() * 2),
+      reverbSend(partBuffer.size()), chorusSend(partBuffer.size()), echoSend(partBuffer.size()) {}
+
+void Mixer::placePart(const Placement& p) {
+    double angle = (std::clamp(p.pan, -1.f, 1.f) + 1.0) * 0.7853981633974483;
+    float gainLeft = static_cast<float>(std::cos(angle) * 1.4142135623730951);
+    float gainRight = static_cast<float>(std::sin(angle) * 1.4142135623730951);
+    DcBlocker blocker;
+    // The side away from the pan gets the part late; at the centre, the right side does.
+    size_t lag = static_cast<size_t>(p.spreadMs / 1000.f * sampleRate);
+    bool lateLeft = p.pan > 0.f;
+    float lagged = 0.f;
+    for (size_t i = 0; i < partBuffer.size(); ++i) {
+        float x = blocker.run(partBuffer[i]);
+        partBuffer[i] = x;
+        if (lag > 0)
+            lagged = i >= lag ? partBuffer[i - lag] : 0.f;
+        else
+            lagged = x;
+        stereo[2 * i] += (lateLeft ? lagged : x) * gainLeft;
+        stereo[2 * i + 1] += (lateLeft ? x : lagged) * gainRight;
+        reverbSend[i] += x * p.reverb;
+        chorusSend[i] += x * p.chorus;
+        echoSend[i] += x * p.echo;
+    }
+    std::fill(partBuffer.begin(), partBuffer.end(), 0.f);
+}
+
+std::vector<float> Mixer::finish(const Space& space) {
+    Reverb reverb(space);
+    Chorus chorus(space);
+    Echo echo(space);
+    DcBlocker blockLeft, blockRight;
+    for (size_t i = 0; i < partBuffer.size(); ++i) {
+        auto wet = reverb.run(reverbSend[i]);
+        auto wide = chorus.run(chorusSend[i]);
+        auto repeats = echo.run(echoSend[i]);
+        float& left = stereo[2 * i];
+        float& right = stereo[2 * i + 1];
+        left = blockLeft.run(left + space.reverbLevel * wet[0] + space.chorusLevel * wide[0] +
+                             space.echoLevel * repeats[0]);
+        right = blockRight.run(right + space.reverbLevel * wet[1] + space.chorusLevel * wide[1] +
+                               space.echoLevel * repeats[1]);
+    }
+    return std::move(stereo);
+}
+
+} // namespace trackgen
