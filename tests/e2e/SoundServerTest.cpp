@@ -294,6 +294,8 @@ TEST_F(SoundServerTest, UnplayableTracksAreSaidOnceAndSkipped) {
 }
 
 TEST_F(SoundServerTest, WithNoPlayableTrackItKeepsRunningAndSaysSoOnce) {
+    // The folder holds all six names (so it is the one used), but none of them is a track.
+    for (const tables::TrackRow& row : tables::trackRows) std::ofstream(work.path(row.file)) << "only text";
     start();
     ASSERT_TRUE(waitUntil([&] { return !stderrLines("AUDIO").empty(); })) << "nothing was said";
     for (const char* name : {"Down", "Down", "Up", "space"}) key(name);

@@ -118,6 +118,10 @@ class WindowAppearanceTest : public MusicdiskTest {
         int wrong = 0, outside = 0;
         report.clear();
         for (auto [i, seen] : screen) {
+            if (static_cast<std::size_t>(i) >= inShape.size()) {
+                report = "the window changed its size while it was looked at";
+                return -1;
+            }
             std::uint32_t expected = !inShape[i]  ? behindRgb
                                      : composited ? blend(own[i], behindRgb, alpha)
                                                   : own[i];
@@ -206,7 +210,7 @@ TEST_F(WindowAppearanceTest, ScaleTwoMagnifiesEveryPixelAndTheButtonsWork) {
     auto single = skinOnScreen();
     musicdisk.reset();
 
-    launch({}, {"--scale", "2"});
+    launch({}, {"--scale", "2", "--reset"}); // centred again, not where the first run was left
     int x = 0, y = 0, w = 0, h = 0;
     eventually([&] { // placed and sized once, after its first size of 468 x 152
         xserver->geometry(window, x, y, w, h);
