@@ -12,6 +12,7 @@
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
 #include "platform/Report.h"
+#include "platform/WaveDevice.h"
 #include "presentation/FrameTick.h"
 #include "presentation/Playlist.h"
 #include "presentation/Scene.h"
@@ -129,6 +130,7 @@ void AppWindow::shutdown() {
     // The sound stops cleanly before the window system goes: no refill thread is left writing
     // into a device that SDL is tearing down.
     audio::trackPlayer.stopTrack();
+    platform::finishSystemWaveDevice();
     hwnd->destroy();
     platform::Window::stopVideo();
     std::fflush(nullptr);

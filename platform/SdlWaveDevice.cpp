@@ -202,7 +202,13 @@ class SdlWaveDevice final : public WaveDevice {
             std::lock_guard lock(queueMutex);
             closing = leaving.get();
         }
-        closer = std::thread([this, stream = std::move(leaving)] {
+        {
+            std::lock_guard lock(queueMutex);
+            closerRunning = true;
+        }
+        // Detached: the device lives as long as the process, and a closer still waiting when the
+        // process ends must not hold it up. finishClosing waits for it instead of joining.
+        std::thread([this, stream = std::move(leaving)] {
             {
                 std::unique_lock lock(queueMutex);
                 changed.wait_for(lock, sdlOutput.drainWait,
@@ -211,7 +217,10 @@ class SdlWaveDevice final : public WaveDevice {
                 changed.notify_all();
             }
             SDL_CloseAudioDevice(stream->id);
-        });
+            std::lock_guard lock(queueMutex);
+            closerRunning = false;
+            changed.notify_all();
+        }).detach();
         return 0;
     }
 
@@ -221,14 +230,15 @@ class SdlWaveDevice final : public WaveDevice {
         return 0;
     }
 
+    void finishClosing() {
+        std::unique_lock lock(queueMutex);
+        changed.wait(lock, [&] { return !closerRunning; });
+    }
+
   private:
     static void pull(void* stream, Uint8* bytes, int length) {
         Stream* s = static_cast<Stream*>(stream);
         s->owner->copy(*s, bytes, length);
-    }
-
-    void finishClosing() {
-        if (closer.joinable()) closer.join();
     }
 
     // Both ramps run over the same frames; turning midway starts the other one at the gain reached.
@@ -312,15 +322,27 @@ class SdlWaveDevice final : public WaveDevice {
     Stream* current = nullptr;     // the open stream, under the mutex
     std::unique_ptr<Stream> open_; // owns it while open
     Stream* closing = nullptr;     // the previous stream until its sound has played out
-    std::thread closer;            // lets the previous stream go
+    bool closerRunning = false;    // a thread is letting the previous stream go; under queueMutex
 };
 
 } // namespace
 
 // Never destroyed: the track player, a global of its own, may still close it at exit.
-WaveDevice& systemWaveDevice() {
+namespace {
+
+SdlWaveDevice& theSystemDevice() {
     static SdlWaveDevice* device = new SdlWaveDevice;
     return *device;
+}
+
+} // namespace
+
+WaveDevice& systemWaveDevice() {
+    return theSystemDevice();
+}
+
+void finishSystemWaveDevice() {
+    theSystemDevice().finishClosing();
 }
 
 void nameAudioStream(const char* name) {

@@ -57,6 +57,9 @@ class WaveDevice {
 
 // The default sound output through SDL audio.
 WaveDevice& systemWaveDevice();
+// Waits until the system device has let its last stream go (SDL closes a device on a thread of
+// the device's own); call it before the audio system itself is shut down.
+void finishSystemWaveDevice();
 
 // What desktop mixers call the stream of the next device that opens (the track's title).
 void nameAudioStream(const char* name);

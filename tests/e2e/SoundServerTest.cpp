@@ -74,6 +74,11 @@ std::string ramped(const std::string& track, std::size_t first, platform::FadeDi
 class SoundServerTest : public MusicdiskTest {
   protected:
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // These tests hear the musicdisk in real time through a sound server; an instrumented
+        // build decodes too slowly for that, and its threads are checked by the other tests.
+        GTEST_SKIP() << "real-time sound server tests do not run in sanitizer builds";
+#endif
         ASSERT_TRUE(pulse.ok()) << "the private PulseAudio server did not start";
         std::filesystem::create_directories(work.path("tracks"));
     }
