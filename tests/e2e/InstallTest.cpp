@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -78,9 +77,11 @@ TEST_F(InstallTest, StartedFromElsewhereItFindsItsTracksAndTheMenuFindsItsWindow
 
     std::ifstream desktop(desktopFile());
     std::string text((std::istreambuf_iterator<char>(desktop)), std::istreambuf_iterator<char>());
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(text, match, std::regex("StartupWMClass=(.*)")));
-    EXPECT_EQ(xserver->windowClass(window), match[1].str());
+    const std::string key = "StartupWMClass=";
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + key.size();
+    EXPECT_EQ(xserver->windowClass(window), text.substr(from, text.find('\n', from) - from));
 }
 
 } // namespace

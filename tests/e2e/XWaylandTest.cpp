@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -57,11 +56,12 @@ class Weston {
                                      "--debug", "--socket=" + socket, "--width=1024", "--height=768",
                                      "--idle-time=0"},
             env());
-        std::smatch match;
         eventually([&] {
-            std::string log = server->stderrText();
-            if (!std::regex_search(log, match, std::regex("listening on display (:[0-9]+)"))) return false;
-            xDisplay = match[1];
+            const std::string log = server->stderrText(), said = "listening on display :";
+            const std::size_t at = log.find(said);
+            if (at == std::string::npos) return false;
+            const std::size_t from = at + said.size() - 1; // keep the colon
+            xDisplay = log.substr(from, log.find_first_not_of("0123456789", from + 1) - from);
             return true;
         });
     }
