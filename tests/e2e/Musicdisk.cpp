@@ -97,6 +97,21 @@ bool eventually(const std::function<bool()>& condition, std::chrono::seconds dea
     return true;
 }
 
+bool inStrip(int x, int y) {
+    for (const tables::Strip& s : tables::strips)
+        if (x >= s.windowX && x < s.windowX + s.width && y >= s.windowY && y < s.windowY + s.height)
+            return true;
+    return false;
+}
+
+int channelDistance(std::uint32_t a, std::uint32_t b) {
+    int worst = 0;
+    for (int shift : {0, 8, 16})
+        worst = std::max(worst,
+                         std::abs(static_cast<int>(a >> shift & 0xff) - static_cast<int>(b >> shift & 0xff)));
+    return worst;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

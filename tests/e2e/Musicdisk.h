@@ -55,6 +55,10 @@ class MusicdiskTest : public ::testing::Test {
 bool eventually(const std::function<bool()>& condition,
                 std::chrono::seconds deadline = std::chrono::seconds(10));
 std::string readFile(const std::string& path);
+// Whether the window pixel (x, y) lies in one of the three strips.
+bool inStrip(int x, int y);
+// The largest difference of one colour channel between two 0xRRGGBB pixels.
+int channelDistance(std::uint32_t a, std::uint32_t b);
 // A built-in track decoded as the device would play it.
 std::string decodedTrack(const char* name);
 // Waits until `probe` shows up in what the device has played so far (SDL's disk writer lags by

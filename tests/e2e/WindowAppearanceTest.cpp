@@ -27,21 +27,6 @@ namespace {
 
 constexpr std::uint32_t red = 0xff0000, blue = 0x0000ff, green = 0x00ff00;
 
-bool inStrip(int x, int y) {
-    for (const tables::Strip& s : tables::strips)
-        if (x >= s.windowX && x < s.windowX + s.width && y >= s.windowY && y < s.windowY + s.height)
-            return true;
-    return false;
-}
-
-int channelDistance(std::uint32_t a, std::uint32_t b) {
-    int worst = 0;
-    for (int shift : {0, 8, 16})
-        worst = std::max(worst,
-                         std::abs(static_cast<int>(a >> shift & 0xff) - static_cast<int>(b >> shift & 0xff)));
-    return worst;
-}
-
 std::uint32_t blend(std::uint32_t front, std::uint32_t back, double alpha) {
     std::uint32_t out = 0;
     for (int shift : {0, 8, 16}) {

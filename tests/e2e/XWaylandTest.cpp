@@ -3,6 +3,7 @@
 // are taken with weston-screenshooter (Weston runs with --debug to allow it).
 // Skipped where weston or Xwayland is not installed.
 #include "tables/Window.h"
+#include "tests/e2e/Musicdisk.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/Xvfb.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 using namespace std::chrono_literals;
+using e2e::channelDistance;
+using e2e::inStrip;
 
 namespace {
 
@@ -27,21 +30,6 @@ bool eventually(const std::function<bool()>& condition, std::chrono::seconds dea
         std::this_thread::sleep_for(200ms);
     }
     return false;
-}
-
-bool inStrip(int x, int y) {
-    for (const tables::Strip& s : tables::strips)
-        if (x >= s.windowX && x < s.windowX + s.width && y >= s.windowY && y < s.windowY + s.height)
-            return true;
-    return false;
-}
-
-int channelDistance(std::uint32_t a, std::uint32_t b) {
-    int worst = 0;
-    for (int shift : {0, 8, 16})
-        worst = std::max(worst,
-                         std::abs(static_cast<int>(a >> shift & 0xff) - static_cast<int>(b >> shift & 0xff)));
-    return worst;
 }
 
 class Weston {
