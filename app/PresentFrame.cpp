@@ -1,6 +1,8 @@
 // presentFrame: the last step of every frame. The first frame paints the skin pictures; then
 // the three strips of the canvas go into the window at their places, and after the first frame
 // only their rectangles are updated on the screen: the skin outside them stays as painted.
+// Each strip is read back straight into the window surface's rows where the canvas can do so (a
+// 32-bit surface and rows read top-down), else through the canvas bitmap with a conversion.
 // A strip pixel of exactly the key colour would be a hole in a layered window; while any strip
 // holds one (and on the frame after), the window's shape is cut again.
 #include "app/PresentFrame.h"
@@ -39,6 +41,25 @@ bool copyStrip(const platform::GlCanvas& canvas, const Strip& strip, const platf
     return key;
 }
 
+// Whether the strip, as it stands in the surface, holds a pixel of the key colour.
+bool keyInStrip(const Strip& strip, const platform::Surface& surface) {
+    for (int row = 0; row < strip.height; ++row) {
+        const std::uint32_t* pixel = surface.pixels + (strip.windowY + row) * surface.pitch + strip.windowX;
+        for (int column = 0; column < strip.width; ++column)
+            if ((pixel[column] & 0xffffffu) == tables::keyColour) return true;
+    }
+    return false;
+}
+
+// Reads one strip of the frame just drawn into the surface; true if it brought the key colour.
+bool presentStrip(platform::GlCanvas& canvas, const Strip& s, const platform::Surface& surface) {
+    std::uint32_t* to = surface.pixels + s.windowY * surface.pitch + s.windowX;
+    if (canvas.readBackInto(s.sourceX, s.sourceY, s.width, s.height, to, surface.pitch))
+        return keyInStrip(s, surface);
+    canvas.readBack(s.sourceX, s.sourceY, s.width, s.height);
+    return copyStrip(canvas, s, surface);
+}
+
 bool stripsFit(const platform::Surface& surface) {
     for (const Strip& s : strips)
         if (surface.width < s.windowX + s.width || surface.height < s.windowY + s.height) return false;
@@ -64,8 +85,7 @@ void presentFrame() {
     bool key = false;
     for (int i = 0; i < 3; ++i) {
         const Strip& s = strips[i];
-        canvas->readBack(s.sourceX, s.sourceY, s.width, s.height);
-        key |= copyStrip(*canvas, s, surface);
+        key |= presentStrip(*canvas, s, surface);
         updated[i] = {s.windowX, s.windowY, s.windowX + s.width, s.windowY + s.height};
     }
     if (firstFrame)

@@ -11,6 +11,7 @@
 #include "app/WindowDrag.h"
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
+#include "platform/GlCanvas.h"
 #include "platform/Report.h"
 #include "platform/WaveDevice.h"
 #include "presentation/FrameTick.h"
@@ -36,6 +37,8 @@ constexpr std::uint32_t systemWindowColour = 0xffffff;
 } // namespace
 
 int glasswingMain() {
+    // Before any other thread starts: it sets the process environment.
+    platform::GlCanvas::chooseRasteriserThreads();
     appWindow.width = tables::canvasWidth;
     appWindow.height = tables::canvasHeight;
     std::snprintf(appWindow.title, sizeof appWindow.title, "%s", "Glasswing Musicdisk");

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
@@ -19,8 +20,10 @@ constexpr auto returnPollPeriod = std::chrono::milliseconds(20);
 constexpr int maxReturnPolls = 100;
 
 // Above-normal priority where the system allows it; a refusal (no privilege) changes nothing.
+// The name shows in the system's tools (top -H, /proc) beside SDL's and Mesa's named threads.
 void raisePriority() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -5);
+    pthread_setname_np(pthread_self(), "glasswing-fill");
 }
 
 } // namespace
@@ -134,6 +137,7 @@ bool WaveOutDriver::start() {
         h.bufferLength = static_cast<std::uint32_t>(bufferSize);
         h.flags = platform::waveHeaderDone; // every buffer starts free: the first pass fills them all
         h.loops = 0;
+        h.doneSignal = &wake;
         slots[i].prepared = false;
     }
     stopRequested = false;
@@ -155,21 +159,31 @@ void WaveOutDriver::refillThread(WaveOutDriver* driver) {
     raisePriority();
     do {
         driver->refill();
-        driver->sleepUnlessStopped();
+        driver->waitForDevice();
     } while (!driver->stopRequested);
-    std::lock_guard lock(driver->wakeMutex);
+    std::lock_guard lock(driver->wake.mutex);
     driver->stopRequested = false;
-    driver->wake.notify_all();
+    driver->wake.signal.notify_all();
 }
 
-void WaveOutDriver::sleepUnlessStopped() {
-    std::unique_lock lock(wakeMutex);
-    wake.wait_for(lock, std::chrono::milliseconds(pollInterval), [&] { return stopRequested.load(); });
+// Until the buffer the ring goes on with is done, a stop is requested, or `pollInterval` has
+// passed. A pause holds the buffers, and a device that refused a buffer hands it back at once,
+// so both wait the whole interval: no busy loop.
+void WaveOutDriver::waitForDevice() {
+    std::unique_lock lock(wake.mutex);
+    wake.signal.wait_for(lock, std::chrono::milliseconds(pollInterval), [&] {
+        return stopRequested.load() || (!outputPaused && !writeRefused && nextBufferDone());
+    });
+}
+
+bool WaveOutDriver::nextBufferDone() const {
+    return (slots[nextBuffer].header->flags & platform::waveHeaderDone) != 0;
 }
 
 void WaveOutDriver::refill() {
     const int values = bufferSize / 2;
     int slot = nextBuffer;
+    writeRefused = false;
     // At most one round of the ring per pass, so a device that keeps refusing buffers cannot
     // keep a pass going forever; buffers finished meanwhile wait for the next pass.
     for (int handled = 0; handled < bufferCount; ++handled) {
@@ -204,6 +218,7 @@ void WaveOutDriver::refill() {
         if (device->write(h) != 0) {
             reportError("waveOutWrite() failed");
             h.flags = platform::waveHeaderDone; // the device does not have it: it is free again
+            writeRefused = true;
         }
         slot = slot + 1 < bufferCount ? slot + 1 : 0;
     }
@@ -213,10 +228,10 @@ void WaveOutDriver::refill() {
 bool WaveOutDriver::stop() {
     if (!started) return true;
     if (thread.joinable()) {
-        std::unique_lock lock(wakeMutex);
+        std::unique_lock lock(wake.mutex);
         stopRequested = true;
-        wake.notify_all();
-        wake.wait(lock, [&] { return !stopRequested; });
+        wake.signal.notify_all();
+        wake.signal.wait(lock, [&] { return !stopRequested; });
         lock.unlock();
         thread.join();
     }
@@ -246,7 +261,10 @@ bool WaveOutDriver::stop() {
 
 void WaveOutDriver::abandonBuffers() {
     static std::vector<BufferSlot> abandoned; // lives as long as the device that may still read them
-    for (BufferSlot& s : slots) abandoned.push_back(std::move(s));
+    for (BufferSlot& s : slots) {
+        if (s.header) s.header->doneSignal = nullptr; // this driver no longer waits for them
+        abandoned.push_back(std::move(s));
+    }
     releaseBuffers();
 }
 

@@ -1,16 +1,18 @@
 // The wave-out driver: streams PCM to the sound device through a ring of buffers.
 //
-// A refill thread of its own wakes every `pollInterval` ms, asks the fill function for fresh
-// samples for every buffer the device has finished with, in ring order, and queues those buffers
-// again. With the defaults the ring holds 4 buffers of 8192 bytes, 2048 stereo frames each: about
-// 46 ms a buffer and 186 ms in all at 44.1 kHz, so a 20 ms wake-up refills a played buffer long
-// before the ring runs out. Nothing is allocated while running.
+// A refill thread of its own wakes when the device marks the next buffer of the ring done (or
+// after `pollInterval` ms at the latest), asks the fill function for fresh samples for every
+// buffer the device has finished with, in ring order, and queues those buffers again. With the
+// defaults the ring holds 4 buffers of 8192 bytes, 2048 stereo frames each: about 46 ms a buffer
+// and 186 ms in all at 44.1 kHz, so the thread wakes about 21 times a second, once a buffer, and
+// even the 20 ms bound refills a played buffer long before the ring runs out. Nothing is
+// allocated while running.
 // Pausing acts at the device: the device fades out and holds what is queued, and no buffer is
 // refilled until resume, so playing goes on at the exact sample where it stopped.
 // Thread rule: the owner's thread calls setDefaults, open and close (with them start and stop);
 // between start and stop the refill thread alone touches the slots, `nextBuffer` and
 // `samplesWritten`. The two meet only through the stop handshake on `stopRequested`: the stopper
-// sets it and wakes the thread from its sleep, the refill thread clears it as its last act, and
+// sets it and wakes the thread from its wait, the refill thread clears it as its last act, and
 // only then does the stopper reset the device and free the buffers. `pause` waits for a buffer
 // that is being filled, so no buffer is filled after a pause has begun.
 // Errors are shown in message boxes titled "WaveOut driver" on the thread that meets them; a
@@ -83,12 +85,14 @@ class WaveOutDriver : public AudioDriver {
     static void reportError(const char* text);
     void releaseBuffers();
     void abandonBuffers();
-    void sleepUnlessStopped();
+    void waitForDevice();
+    bool nextBufferDone() const;
 
     std::thread thread;
-    std::mutex wakeMutex;
-    std::condition_variable wake;     // ends the refill thread's sleep at a stop request
+    // Ends the refill thread's wait: the device signals a buffer done, the stopper a stop request.
+    platform::DoneSignal wake;
     std::atomic<bool> filling{false}; // the refill thread is filling a buffer
+    bool writeRefused = false;        // the last refill pass had a write fail; refill thread only
     bool openFailureShown = false;
 };
 

@@ -1,10 +1,15 @@
-// Prints the share of one CPU core that the running musicdisk uses, measured from the kernel's
-// account of its user and system time over a stretch of wall-clock time on a private Xvfb.
+// The share of one CPU core that the running musicdisk uses, beside an audio-only reference that
+// plays the same track through the same sound path with no window (bench/AudioOnly.cpp), both
+// started together on the same machine and measured over the same stretch of time. CPU time comes
+// from the kernel's account of each thread (schedstat), so other load on the machine slows
+// neither figure; context switches from each thread's status.
 //
-//   cpu_share [seconds]     (default 10; run from anywhere, it starts the binary in the build folder)
+//   cpu_share [seconds] [rounds] [binary]   (default 15 s, 3 rounds, this build's musicdisk)
 //
-// A music player must leave the machine alone between frames: with the frame timer's 30.1 ms
-// pacing the loop should sleep nearly all the time, and any busy waiting shows up here at once.
+// Each round prints the musicdisk's threads (CPU share, context switches a second), both totals
+// and their ratio; the end prints the medians over the rounds and both peak resident sizes.
+#include "bench/ProcessStats.h"
+#include "tables/Tracks.h"
 #include "tests/support/OggFiles.h"
 #include "tests/support/Process.h"
 #include "tests/support/Xvfb.h"
@@ -12,59 +17,85 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
-// utime + stime of the process, in clock ticks (fields 14 and 15 of /proc/PID/stat).
-long cpuTicks(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; fields >> field; ++i) {
-        if (i == 14) utime = std::stol(field);
-        if (i == 15) {
-            stime = std::stol(field);
-            break;
-        }
+constexpr auto pastStartUp = std::chrono::seconds(2); // start-up's shader compilation is over
+
+struct Totals {
+    double percent = 0;
+    double switchesPerSecond = 0;
+};
+
+// What the process's threads used between the two samples; prints them when `print` is set.
+Totals usedBetween(const std::map<pid_t, bench::ThreadStats>& before,
+                   const std::map<pid_t, bench::ThreadStats>& after, double wall, bool print) {
+    Totals totals;
+    for (const auto& [tid, now] : after) {
+        auto was = before.find(tid);
+        const double cpu = now.cpuSeconds - (was != before.end() ? was->second.cpuSeconds : 0);
+        const long switches = now.switches - (was != before.end() ? was->second.switches : 0);
+        totals.percent += 100 * cpu / wall;
+        totals.switchesPerSecond += static_cast<double>(switches) / wall;
+        if (print)
+            std::printf("  %-16s %7d %7.2f %% %8.1f /s\n", now.name.c_str(), tid, 100 * cpu / wall,
+                        static_cast<double>(switches) / wall);
     }
-    return utime + stime;
+    return totals;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 15;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const std::string binary = argc > 3 ? argv[3] : GLASSWING_BINARY; // another build, to compare
     testsupport::XvfbServer xserver(1024, 768);
     if (!xserver.ok()) {
         std::fprintf(stderr, "cpu_share: Xvfb did not start\n");
         return 1;
     }
-    testsupport::TempDir config; // a fresh session, not the user's remembered one
-    testsupport::ChildProcess musicdisk(
-        {GLASSWING_BINARY},
-        {{"DISPLAY", xserver.name()}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CONFIG_HOME", config.path("")}},
-        GLASSWING_BUILD_DIR);
-    if (xserver.findWindow("Glasswing Musicdisk") == 0) {
-        std::fprintf(stderr, "cpu_share: no window\n%s", musicdisk.stderrText().c_str());
-        return 1;
+    const std::string track = std::string(GLASSWING_BUILD_DIR) + "/" + tables::trackRows[0].file;
+    std::vector<double> musicdiskShares, referenceShares, ratios;
+    long musicdiskPeak = 0, referencePeak = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        testsupport::TempDir config; // a fresh session: the first row plays, as in the reference
+        testsupport::ChildProcess musicdisk(
+            {binary},
+            {{"DISPLAY", xserver.name()}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CONFIG_HOME", config.path("")}},
+            GLASSWING_BUILD_DIR);
+        testsupport::ChildProcess reference({AUDIO_ONLY_BINARY, track}, {{"SDL_AUDIODRIVER", "dummy"}});
+        if (xserver.findWindow("Glasswing Musicdisk") == 0) {
+            std::fprintf(stderr, "cpu_share: no window\n%s", musicdisk.stderrText().c_str());
+            return 1;
+        }
+        std::this_thread::sleep_for(pastStartUp);
+        const auto disk = bench::threadStats(musicdisk.pid()), alone = bench::threadStats(reference.pid());
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        const auto diskAfter = bench::threadStats(musicdisk.pid()),
+                   aloneAfter = bench::threadStats(reference.pid());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("round %d, %.1f s: glasswing's threads (thread, id, CPU share of one core, context "
+                    "switches)\n",
+                    round, wall);
+        const Totals d = usedBetween(disk, diskAfter, wall, true);
+        const Totals a = usedBetween(alone, aloneAfter, wall, false);
+        std::printf("  glasswing %.2f %% (%.0f switches/s), audio-only reference %.2f %% (%.0f switches/s), "
+                    "ratio %.2f\n",
+                    d.percent, d.switchesPerSecond, a.percent, a.switchesPerSecond, d.percent / a.percent);
+        musicdiskShares.push_back(d.percent);
+        referenceShares.push_back(a.percent);
+        ratios.push_back(d.percent / a.percent);
+        musicdiskPeak = std::max(musicdiskPeak, bench::peakRssKb(musicdisk.pid()));
+        referencePeak = std::max(referencePeak, bench::peakRssKb(reference.pid()));
     }
-    std::this_thread::sleep_for(std::chrono::seconds(1)); // past start-up
-    long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    long before = cpuTicks(musicdisk.pid());
-    auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    long used = cpuTicks(musicdisk.pid()) - before;
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double share = 100.0 * static_cast<double>(used) / static_cast<double>(ticksPerSecond) / wall;
-    std::printf("glasswing used %.2f%% of one core over %.1f s (%ld ticks of 1/%ld s)\n", share, wall, used,
-                ticksPerSecond);
+    std::printf(
+        "median of %d rounds: glasswing %.2f %% of one core, audio-only reference %.2f %%, ratio %.2f\n",
+        rounds, bench::median(musicdiskShares), bench::median(referenceShares), bench::median(ratios));
+    std::printf("peak resident size: glasswing %.1f MB, audio-only reference %.1f MB\n",
+                musicdiskPeak / 1024.0, referencePeak / 1024.0);
     return 0;
 }

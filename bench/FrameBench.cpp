@@ -1,28 +1,36 @@
-// One full frame of the scene as the musicdisk draws it: the production frame tick (three lit,
-// textured gears, the titles, the description and three scroller layers in the overlay, every
-// animation one step on) on a real canvas, then the read-back of the three strips.
+// One frame of the scene as the musicdisk draws it: the production frame tick (the gears, from
+// the kept layer while the first two rest, the titles, the description and three scroller layers
+// in the overlay, every animation one step on) on a real canvas, then the read-back of the three
+// strips into 32-bit rows as the window surface takes them.
 //
 //   bench/frame_bench
 // For a repeatable instruction count, `--frames=N` renders five warm-up frames (the first ones
 // compile shaders) and then N frames, without the benchmark library; run it under callgrind with
 // Mesa on one thread, for two values of N, and divide the difference by the difference of N:
 //   LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true valgrind --tool=callgrind bench/frame_bench --frames=10
+// `--every-layer` as a second argument draws every layer every frame (the slow path).
 #include "presentation/FrameTick.h"
+#include "presentation/SceneLayers.h"
 #include "tables/Window.h"
 #include "tests/support/SceneRig.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace presentation;
 
 namespace {
 
 void frame(testsupport::SceneRig& rig) {
+    static std::vector<std::uint32_t> surface(tables::windowWidth * tables::windowHeight);
     frameTick(0);
-    for (const tables::Strip& s : tables::strips)
-        rig.canvas.readBack(s.sourceX, s.sourceY, s.width, s.height);
+    for (const tables::Strip& s : tables::strips) {
+        std::uint32_t* to = surface.data() + s.windowY * tables::windowWidth + s.windowX;
+        if (!rig.canvas.readBackInto(s.sourceX, s.sourceY, s.width, s.height, to, tables::windowWidth))
+            rig.canvas.readBack(s.sourceX, s.sourceY, s.width, s.height);
+    }
 }
 
 testsupport::SceneRig& warmScene() {
@@ -43,7 +51,8 @@ BENCHMARK(fullFrame)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strncmp(argv[1], "--frames=", 9) == 0) {
+    if (argc == 3 && std::strcmp(argv[2], "--every-layer") == 0) reuseLayers = false;
+    if (argc >= 2 && std::strncmp(argv[1], "--frames=", 9) == 0) {
         testsupport::SceneRig& rig = warmScene();
         for (int i = std::atoi(argv[1] + 9); i > 0; --i) frame(rig);
         return 0;

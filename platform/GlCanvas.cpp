@@ -3,11 +3,29 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 namespace {
 
+struct CanvasSettings {
+    // Exactly these colour sizes (red, green, blue, alpha): the window shows 8 bits a channel.
+    EGLint colourBits[4];
+    // The depth buffer accepted when the one asked for is not offered.
+    EGLint fallbackDepthBits;
+    // How many configs are looked through for the exact colour sizes: Mesa offers a few dozen.
+    EGLint configsLooked;
+    // llvmpipe's rasteriser threads: none, rendering on the calling thread. The canvas is
+    // 468 x 152 pixels, a few milliseconds a frame; two helper threads woken 33 times a second
+    // cost as much as they save and add context switches.
+    const char* rasteriserThreads;
+};
+constexpr CanvasSettings canvasSettings{{8, 8, 8, 8}, 24, 64, "0"};
+
 EGLDisplay openDisplay() {
+    GlCanvas::chooseRasteriserThreads();
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -18,7 +36,22 @@ EGLDisplay openDisplay() {
     return display;
 }
 
+bool exactColour(EGLDisplay display, EGLConfig config, int (&bits)[4]) {
+    const EGLint names[4] = {EGL_RED_SIZE, EGL_GREEN_SIZE, EGL_BLUE_SIZE, EGL_ALPHA_SIZE};
+    for (int i = 0; i < 4; ++i) {
+        EGLint value = 0;
+        eglGetConfigAttrib(display, config, names[i], &value);
+        if (value != canvasSettings.colourBits[i]) return false;
+        bits[i] = value;
+    }
+    return true;
+}
+
 } // namespace
+
+void GlCanvas::chooseRasteriserThreads() {
+    setenv("LP_NUM_THREADS", canvasSettings.rasteriserThreads, 0); // a user's own setting wins
+}
 
 // The display itself stays initialised until the process ends (a later canvas finds it ready):
 // terminating it would unload Mesa's driver while the process still runs.
@@ -40,27 +73,32 @@ int GlCanvas::choosePixelFormat(const GlPixelFormat& format) {
     if (display == nullptr) display = openDisplay();
     if (display == EGL_NO_DISPLAY || !eglBindAPI(EGL_OPENGL_API)) return 0;
     // The deepest depth buffer first; Mesa offers 24 bits where 32 are asked for.
-    for (int depth : {format.depthBits, 24}) {
+    for (int depth : {format.depthBits, canvasSettings.fallbackDepthBits}) {
+        const EGLint* c = canvasSettings.colourBits;
         const EGLint attributes[] = {EGL_SURFACE_TYPE,
                                      EGL_PBUFFER_BIT,
                                      EGL_RENDERABLE_TYPE,
                                      EGL_OPENGL_BIT,
                                      EGL_RED_SIZE,
-                                     8,
+                                     c[0],
                                      EGL_GREEN_SIZE,
-                                     8,
+                                     c[1],
                                      EGL_BLUE_SIZE,
-                                     8,
+                                     c[2],
+                                     EGL_ALPHA_SIZE,
+                                     c[3],
                                      EGL_DEPTH_SIZE,
                                      depth,
                                      EGL_NONE};
-        EGLConfig chosen = nullptr;
+        EGLConfig found[canvasSettings.configsLooked];
         EGLint count = 0;
-        if (eglChooseConfig(display, attributes, &chosen, 1, &count) && count > 0) {
-            config = chosen;
-            eglGetConfigAttrib(display, chosen, EGL_DEPTH_SIZE, &chosenDepthBits);
+        if (!eglChooseConfig(display, attributes, found, canvasSettings.configsLooked, &count)) continue;
+        for (EGLint i = 0; i < count; ++i) {
+            if (!exactColour(display, found[i], chosenColourBits)) continue;
+            config = found[i];
+            eglGetConfigAttrib(display, config, EGL_DEPTH_SIZE, &chosenDepthBits);
             EGLint id = 0;
-            eglGetConfigAttrib(display, chosen, EGL_CONFIG_ID, &id);
+            eglGetConfigAttrib(display, config, EGL_CONFIG_ID, &id);
             return id > 0 ? id : 1;
         }
     }
@@ -84,8 +122,12 @@ void* GlCanvas::createContext() {
 
 bool GlCanvas::makeCurrent(void* context) {
     if (display == nullptr || display == EGL_NO_DISPLAY) return false;
-    if (context == nullptr) return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    return eglMakeCurrent(display, surface, surface, context);
+    const bool done = context == nullptr
+                          ? eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT)
+                          : eglMakeCurrent(display, surface, surface, context);
+    if (done) current = context;
+    if (done) packInvert = -1; // asked again of the next context
+    return done;
 }
 
 bool GlCanvas::hasCurrentContext() {
@@ -93,11 +135,13 @@ bool GlCanvas::hasCurrentContext() {
 }
 
 void GlCanvas::deleteContext(void* context) {
-    if (context != nullptr) eglDestroyContext(display, context);
+    if (context == nullptr) return;
+    eglDestroyContext(display, context);
+    if (context == current) current = nullptr;
 }
 
 void GlCanvas::readBack(int x, int y, int width, int height) {
-    if (surface == nullptr || !hasCurrentContext()) return;
+    if (surface == nullptr || current == nullptr) return;
     // Bottom-up rows: bitmap row r is GL row r, and the rectangle's lowest row is GL row
     // bitmapHeight - y - height.
     int glY = bitmapHeight - y - height;
@@ -106,6 +150,22 @@ void GlCanvas::readBack(int x, int y, int width, int height) {
     glReadPixels(x, glY, width, height, GL_BGR, GL_UNSIGNED_BYTE,
                  bitmap.data() + (static_cast<std::size_t>(glY) * bitmapWidth + x) * 3);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+}
+
+bool GlCanvas::readBackInto(int x, int y, int width, int height, std::uint32_t* to, int pitch) {
+    if (surface == nullptr || current == nullptr) return false;
+    if (packInvert < 0) {
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        packInvert = extensions != nullptr && std::strstr(extensions, "GL_MESA_pack_invert") != nullptr;
+    }
+    if (packInvert == 0) return false;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, pitch);
+    glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+    glReadPixels(x, bitmapHeight - y - height, width, height, GL_BGRA, GL_UNSIGNED_BYTE, to);
+    glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return true;
 }
 
 } // namespace platform

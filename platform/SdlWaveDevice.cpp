@@ -40,9 +40,11 @@ constexpr int errorNoDevice = 2;      // no sound device could be opened with th
 constexpr int errorStillPlaying = 33; // close with buffers still queued
 
 struct SdlOutputSettings {
-    // 1024 frames, about 23 ms at 44.1 kHz: a pause starts its fade within one period, and the
-    // sound server holds about one period, enough to ride out a busy machine (512 frames made
-    // PulseAudio run dry again and again with both cores loaded).
+    // 2048 frames, about 46 ms at 44.1 kHz: one of the audio driver's buffers a period, so SDL's
+    // thread wakes no more often than a buffer finishes (21 times a second rather than 43 at
+    // 1024). A pause starts its fade within one period, and the sound server holds about one
+    // period, enough to ride out a busy machine (512 frames made PulseAudio run dry again and
+    // again with both cores loaded).
     Uint16 periodFrames;
     // A closing stream waits to play out (its fade and `drainPeriods`, under 100 ms) no longer
     // than this, and a new stream for its first buffer (a refill pass, a few ms) no longer than
@@ -61,7 +63,7 @@ struct SdlOutputSettings {
     const char* streamRole;
 };
 constexpr SdlOutputSettings sdlOutput{
-    1024, std::chrono::milliseconds(200), std::chrono::milliseconds(100), 2, 10, -10, "Glasswing", "music"};
+    2048, std::chrono::milliseconds(200), std::chrono::milliseconds(100), 2, 10, -10, "Glasswing", "music"};
 
 bool startAudio() {
     if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
@@ -178,7 +180,7 @@ class SdlWaveDevice final : public WaveDevice {
             current->tailPlayed = 0;
             take(reinterpret_cast<Uint8*>(tail.data()), frames * frameBytes);
         }
-        for (WaveHeader* header : queue) header->flags.fetch_or(waveHeaderDone);
+        for (WaveHeader* header : queue) markDone(*header);
         queue.clear();
         offset = 0;
         framesPlayed = 0;
@@ -302,7 +304,7 @@ class SdlWaveDevice final : public WaveDevice {
             if (header->bufferLength - offset < static_cast<std::uint32_t>(frameBytes)) {
                 queue.pop_front();
                 offset = 0;
-                header->flags.fetch_or(waveHeaderDone);
+                markDone(*header);
             }
         }
         if (gain == Gain::FadingOut && queue.empty()) gain = Gain::Silent; // nothing left to ramp

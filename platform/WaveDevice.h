@@ -1,7 +1,9 @@
 // The wave-out device: where 16-bit PCM buffers go to be played.
 //
-// Buffers written in order play in order; when the device has played a buffer it sets
-// `waveHeaderDone` in the buffer's flags (from its own thread, hence the atomic). `reset` fades
+// Buffers written in order play in order; when the device has played a buffer it marks it done
+// with `markDone` (from its own thread, hence the atomics): that sets `waveHeaderDone` in the
+// buffer's flags and wakes whoever waits on the buffer's `doneSignal`, so that a refill follows
+// the device rather than a clock. `reset` fades
 // the sound out, drops what is queued and marks every queued buffer done. `pause` fades out and
 // holds the queue where it is; `restart` fades back in and goes on at the very next sample. Calls
 // return 0 on success and a non-zero code on failure, as the old waveOut calls did.
@@ -12,7 +14,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 namespace platform {
 
@@ -28,12 +32,29 @@ struct WaveFormat {
     std::uint16_t extraSize = 0;
 };
 
+// What a buffer's owner waits on for buffers to come back; devices only ever signal it.
+struct DoneSignal {
+    std::mutex mutex;
+    std::condition_variable signal;
+};
+
 struct WaveHeader {
     char* data = nullptr;
     std::uint32_t bufferLength = 0;
     std::atomic<std::uint32_t> flags{0};
     std::uint32_t loops = 0;
+    std::atomic<DoneSignal*> doneSignal{nullptr}; // none: the owner polls the flags
 };
+
+// Marks the buffer done and wakes its owner. The signal's mutex is taken so that an owner about
+// to wait cannot miss the wake-up; it is held for no more than the notification.
+inline void markDone(WaveHeader& header) {
+    header.flags.fetch_or(waveHeaderDone);
+    if (DoneSignal* done = header.doneSignal.load()) {
+        std::lock_guard lock(done->mutex);
+        done->signal.notify_all();
+    }
+}
 
 // A device position; `inSamples` false means the device could not count in sample frames.
 struct WaveTime {

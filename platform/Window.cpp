@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include "platform/X11Present.h"
 #include "platform/X11Screen.h"
 
 #include <SDL.h>
@@ -302,7 +303,7 @@ void Window::update(const Rect* rects, int count) {
     int n = 0;
     for (int i = 0; i < count && n < 8; ++i)
         if (present(rects[i], &screenRects[n])) ++n;
-    if (n > 0) SDL_UpdateWindowSurfaceRects(window, screenRects, n);
+    if (n > 0 && !x11::putRects(window, screenRects, n)) SDL_UpdateWindowSurfaceRects(window, screenRects, n);
 }
 
 void Window::updateAll() {

@@ -8,7 +8,8 @@
 // whose compositor ignores the shape, a visual with alpha instead, whose pixels carry the key's
 // transparency and the opacity themselves.
 // Callers draw into a surface of window pixels, 32-bit XRGB, row 0 at the top, and then say which
-// rectangles changed. On the screen each window pixel is a block of scale x scale pixels (nearest
+// rectangles changed; an update of rectangles goes out without waiting for the server (see
+// X11Present.h). On the screen each window pixel is a block of scale x scale pixels (nearest
 // neighbour, so the art stays crisp); sizes given to create and setBounds are in window pixels,
 // places on the screen in screen pixels. Whenever the system reports part of the window uncovered
 // the window is drawn there again from what the surface holds.

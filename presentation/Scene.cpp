@@ -3,6 +3,7 @@
 #include "audio/TrackPlayer.h"
 #include "presentation/FrameTick.h"
 #include "presentation/Playlist.h"
+#include "presentation/SceneLayers.h"
 #include "presentation/Scroller.h"
 #include "render/BitmapFont.h"
 #include "render/Gear.h"
@@ -64,6 +65,7 @@ void setupScene(const render::RenderTarget& target, platform::Window* window) {
     renderer->projection->farPlane = tables::farPlane;
     renderer->createContext();
     renderer->initState();
+    forgetLayers();
 
     render::bitmapFont.paintGlyphs(fontImage.pixels.data());
     fontImage.bitsPerPixel = 0; // the alpha-only path: text takes its colour from glColor
@@ -101,10 +103,7 @@ void releaseScene() {
 }
 
 void drawScene() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    renderer->applyCamera();
-    drawGears();
+    drawBackground();
     renderer->beginOverlay();
     glBindTexture(GL_TEXTURE_2D, renderer->fontTexture);
     drawRows();
@@ -122,9 +121,13 @@ render::Camera* newCamera() {
     return camera;
 }
 
-void drawGears() {
+void drawGears(int firstShown, void (*beforeThird)()) {
     // Each gear stands tilted about the same axis; the tilt is undone before moving on to the
-    // next gear's place, so the offsets add up in the untilted frame.
+    // next gear's place, so the offsets add up in the untilted frame. The gears before
+    // `firstShown` are sent with every face culled: their vertices still pass through the
+    // immediate-mode stream, whose buffer splits draws wherever it fills up (and the software
+    // rasteriser's edge pixels follow those splits), so the later draws split as they would if
+    // every gear were drawn.
     using namespace tables;
     const Point3& axis = gearTiltAxis;
     glBindTexture(GL_TEXTURE_2D, glowTexture->textureName);
@@ -137,8 +140,11 @@ void drawGears() {
             glTranslatef(g.offset.x, g.offset.y, g.offset.z);
         }
         glRotatef(gearTilt, axis.x, axis.y, axis.z);
+        if (i == 2 && beforeThird != nullptr) beforeThird();
+        glCullFace(i < firstShown ? GL_FRONT_AND_BACK : GL_BACK);
         render::gears[i].draw(g.innerRadius, g.outerRadius, g.width, g.toothDepth);
     }
+    glCullFace(GL_BACK);
     glPopMatrix();
 }
 

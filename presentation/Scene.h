@@ -30,7 +30,10 @@ render::Camera* newCamera();
 // Releases the renderer's context and deletes the renderer, its camera and the glow image, so
 // that setupScene can run again (for tests and tools).
 void releaseScene();
+// The frame: the background (the gears, see SceneLayers.h) and the overlay over it.
 void drawScene();
-void drawGears();
+// Draws the three gears at their places; those before `firstShown` are sent but not shown, and
+// `beforeThird`, when given, runs after the second gear is drawn.
+void drawGears(int firstShown = 0, void (*beforeThird)() = nullptr);
 
 } // namespace presentation

@@ -42,9 +42,12 @@ void Gear::rotateBy(float delta) {
     step = static_cast<float>(delta * 0.1); // the product in double, as the literal is
 }
 
+bool Gear::atRest() const {
+    return !(angle < targetAngle && step > 0) && !(angle > targetAngle && step < 0);
+}
+
 void Gear::ease() {
-    if (angle < targetAngle && step > 0) angle += step;
-    if (angle > targetAngle && step < 0) angle += step;
+    if (!atRest()) angle += step;
 }
 
 void Gear::buildGeometry(std::vector<GearPrimitive>& out, float innerRadius, float outerRadius, float width,

@@ -33,6 +33,8 @@ class Gear {
 
     // One easing step, as draw takes it.
     void ease();
+    // Whether easing would leave the angle as it is.
+    bool atRest() const;
     void buildGeometry(std::vector<GearPrimitive>& out, float innerRadius, float outerRadius, float width,
                        float toothDepth) const;
 

@@ -32,7 +32,7 @@ int FakeWaveDevice::write(platform::WaveHeader& header) {
     data.emplace_back(header.data, header.bufferLength);
     headers.push_back(&header);
     if (autoPlay && !held)
-        header.flags.fetch_or(platform::waveHeaderDone);
+        platform::markDone(header);
     else
         queue.push_back(&header);
     written.notify_all();
@@ -48,7 +48,7 @@ int FakeWaveDevice::reset() {
     std::lock_guard lock(mutex);
     if (record(Call::Reset) != 0) return 1;
     if (resetKeeps) return 0;
-    for (auto* header : queue) header->flags.fetch_or(platform::waveHeaderDone);
+    for (auto* header : queue) platform::markDone(*header);
     queue.clear();
     return 0;
 }
@@ -65,7 +65,7 @@ int FakeWaveDevice::restart() {
     if (record(Call::Restart) != 0) return 1;
     held = false;
     if (autoPlay) {
-        for (auto* header : queue) header->flags.fetch_or(platform::waveHeaderDone);
+        for (auto* header : queue) platform::markDone(*header);
         queue.clear();
     }
     return 0;
@@ -94,7 +94,7 @@ void FakeWaveDevice::failCall(Call call, int nth) {
 void FakeWaveDevice::setAutoPlay(bool on) {
     std::lock_guard lock(mutex);
     autoPlay = on;
-    for (auto* header : queue) header->flags.fetch_or(platform::waveHeaderDone);
+    for (auto* header : queue) platform::markDone(*header);
     if (on) queue.clear();
 }
 
@@ -103,7 +103,7 @@ bool FakeWaveDevice::play(int count) {
     if (held) return false;
     for (int i = 0; i < count; ++i) {
         if (queue.empty()) return false;
-        queue.front()->flags.fetch_or(platform::waveHeaderDone);
+        platform::markDone(*queue.front());
         queue.pop_front();
     }
     return true;

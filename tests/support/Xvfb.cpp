@@ -70,12 +70,11 @@ XvfbServer::~XvfbServer() {
 }
 
 XWindow XvfbServer::findWindow(const std::string& title, int timeoutMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += 25) {
+    for (int waited = 0;; waited += 25) {
         Window w = findByName(display, DefaultRootWindow(display), title);
-        if (w != 0) return w;
+        if (w != 0 || waited >= timeoutMs) return w;
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
-    return 0;
 }
 
 bool XvfbServer::geometry(XWindow window, int& x, int& y, int& width, int& height) {

@@ -70,6 +70,17 @@ class WaveOutDriverTest : public ::testing::Test {
     std::vector<std::string> messages;
 };
 
+// The refill follows the device: with a poll interval far beyond the test's deadline, only the
+// device's signal that a buffer is done can bring the refill in time.
+TEST_F(WaveOutDriverTest, APlayedBufferIsRefilledWhenTheDeviceHandsItBack) {
+    driver.pollInterval = 3600 * 1000;
+    ASSERT_TRUE(driver.start());
+    ASSERT_TRUE(device.waitForWrites(4));
+    ASSERT_TRUE(device.play(2));
+    EXPECT_TRUE(device.waitForWrites(6));
+    EXPECT_EQ(slotsWritten(), (std::vector<int>{0, 1, 2, 3, 0, 1}));
+}
+
 TEST_F(WaveOutDriverTest, FirstPassFillsAndQueuesEveryBufferInSlotOrder) {
     ASSERT_TRUE(driver.start());
     ASSERT_TRUE(device.waitForWrites(4));
