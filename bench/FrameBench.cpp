@@ -5,9 +5,10 @@
 //
 //   bench/frame_bench
 // For a repeatable instruction count, `--frames=N` renders five warm-up frames (the first ones
-// compile shaders) and then N frames, without the benchmark library; run it under callgrind with
-// Mesa on one thread, for two values of N, and divide the difference by the difference of N:
-//   LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true valgrind --tool=callgrind bench/frame_bench --frames=10
+// compile shaders) and then N frames in `measuredFrames`, without the benchmark library; run it
+// under callgrind counting only that function, and divide its total by N:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*measuredFrames*'
+//            bench/frame_bench --frames=30
 // `--every-layer` as a second argument draws every layer every frame (the slow path).
 #include "presentation/FrameTick.h"
 #include "presentation/SceneLayers.h"
@@ -48,13 +49,18 @@ void fullFrame(benchmark::State& state) {
 
 BENCHMARK(fullFrame)->Unit(benchmark::kMicrosecond);
 
+// Kept out of line: callgrind counts exactly this function's frames.
+[[gnu::noinline]] void measuredFrames(testsupport::SceneRig& rig, int count) {
+    for (int i = 0; i < count; ++i) frame(rig);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[2], "--every-layer") == 0) reuseLayers = false;
     if (argc >= 2 && std::strncmp(argv[1], "--frames=", 9) == 0) {
         testsupport::SceneRig& rig = warmScene();
-        for (int i = std::atoi(argv[1] + 9); i > 0; --i) frame(rig);
+        measuredFrames(rig, std::atoi(argv[1] + 9));
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -55,15 +55,14 @@ int main(int argc, char** argv) {
         testsupport::XWindow window = 0;
         int x = 0, y = 0, width = 0, height = 0;
         while ((mappedAt < 0 || soundAt < 0 || frameAt < 0) && Clock::now() - start < giveUpAfter) {
-            if (window == 0 && (window = xserver.findWindow("Glasswing Musicdisk", 0)) != 0) {
+            if (window == 0 && (window = xserver.findWindow("Glasswing Musicdisk", 0)) != 0)
                 mappedAt = millisecondsSince(start);
-                xserver.geometry(window, x, y, width, height);
-            }
             std::error_code error;
             if (soundAt < 0 && std::filesystem::file_size(audioFile, error) > 0 && !error)
                 soundAt = millisecondsSince(start);
-            if (window != 0 && frameAt < 0) {
-                xserver.geometry(window, x, y, width, height); // it is centred after it is mapped
+            // It is mapped at the canvas size first, then sized and centred: look once it is.
+            if (window != 0 && frameAt < 0 && xserver.geometry(window, x, y, width, height) &&
+                width == tables::windowWidth && height == tables::windowHeight) {
                 auto pixels = xserver.screenshot(x + list.windowX, y + list.windowY, list.width, list.height);
                 if (std::any_of(pixels.begin(), pixels.end(),
                                 [](std::uint32_t p) { return p != newWindowWhite; }))

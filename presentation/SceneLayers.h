@@ -10,8 +10,8 @@
 // depth buffer is kept and put back with the colour: the third gear turns partly behind the other two.
 // `reuseLayers` off draws every layer every frame (the slow path); the picture is the same.
 // Thread rule: user-interface thread only; the renderer's context is current on it.
-// Limits: the layer is the whole canvas, colour and depth, 468 x 152 x 8 bytes (569 KB), kept
-// once a selection.
+// Limits: the layer is the whole canvas's colour (468 x 152 x 4 bytes, 285 KB, as a texture) and
+// the depth in the third gear's reach, kept once a selection.
 #pragma once
 
 namespace presentation {
