@@ -21,9 +21,13 @@ struct CaptureFormat {
     int channels;
     int frameBytes;
     int latencyMs; // parec's fragment size: what it records arrives within about this
+    // When a stream starts or is uncorked, the null sink mixes it in over the few milliseconds it
+    // had already rendered ahead as silence, and its monitor passes on only what comes after
+    // them (about 6 ms measured): captures are compared from this far into the sound on.
+    int mixInLeadMs;
 };
 // 44.1 kHz stereo 16-bit, the rate of the tracks that tests make, so the sink resamples nothing.
-inline constexpr CaptureFormat captureFormat{44100, 2, 4, 10};
+inline constexpr CaptureFormat captureFormat{44100, 2, 4, 10, 20};
 
 class PulseServer {
   public:
