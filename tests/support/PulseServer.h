@@ -37,6 +37,9 @@ class PulseServer {
     PulseServer& operator=(const PulseServer&) = delete;
 
     bool ok() const { return ready; }
+    // Stops the server (and the recorder) under its clients, and starts a new one on the same
+    // socket; true when it is ready. Recording starts again with startRecording.
+    bool restart();
     // What a client needs to reach this server (PULSE_SERVER and a private home).
     std::map<std::string, std::string> clientEnvironment() const;
     // `pactl` against this server, its stdout.
@@ -48,6 +51,8 @@ class PulseServer {
     std::string recorded() const;
 
   private:
+    void start();
+
     TempDir dir;
     std::unique_ptr<ChildProcess> server;
     std::unique_ptr<ChildProcess> recorder;
