@@ -8,12 +8,13 @@
 // stream: mixers show it paused and nothing more is mixed. A restart uncorks it and writes the
 // fade-in from the very next queued frame. A reset writes the rest of a fade-out at once and
 // hands every queued buffer back; a close lets the stream play out what the server still holds
-// (a drain), and the next open waits for that before its own stream is mixed in, so one track
-// ends whole before the next begins.
+// (a drain) unless all it can hold is silence, and the next open waits for that before its own
+// stream is mixed in, so one track ends whole before the next begins.
 // The server holds `targetFrames` ahead of what is heard, as SDL's period does on the SDL path, so
 // a pause is heard as quickly. The stream opens at the buffers' own rate and channel count.
-// A server that goes away is said once on stderr; the stream then plays nothing (its buffers wait)
-// until the next open connects again, to the server that came back or, failing that, to none.
+// A server that goes away is said once on stderr; the open device then looks for one again every
+// `retryPeriod`, its buffers waiting, and plays on from the queue on the server that came back
+// (what the old server still held is lost with it). A later open connects anew or fails.
 // Desktop mixers see the application "Glasswing" with the desktop entry's icon and id, the stream
 // named after the track, role "music".
 // Thread rule: the main loop's lock guards the queue, the streams and the flags here; the owner
@@ -49,10 +50,14 @@ struct PulseOutputSettings {
     // A closed stream plays out the server's buffer (`targetFrames` and a fade, under 50 ms) no
     // longer than this before the next stream is mixed in, whatever the server does.
     milliseconds drainWait;
+    // A server lost under an open device is looked for again this often: twice a second finds one
+    // that restarts soon enough for a listener, and costs nothing meanwhile.
+    milliseconds retryPeriod;
     const char* applicationName;
     const char* streamRole;
 };
-constexpr PulseOutputSettings pulseOutput{1024, milliseconds(500), milliseconds(200), "Glasswing", "music"};
+constexpr PulseOutputSettings pulseOutput{
+    1024, milliseconds(500), milliseconds(200), milliseconds(500), "Glasswing", "music"};
 
 class Locked {
   public:
@@ -80,6 +85,16 @@ class PulseWaveDevice final : public WaveDevice {
         Locked lock(loop);
         if (context && pa_context_get_state(context) == PA_CONTEXT_READY) return true;
         dropContext();
+        if (!connectContext()) return false;
+        waitFor(pulseOutput.connectWait,
+                [&] { return !PA_CONTEXT_IS_GOOD(contextState()) || contextState() == PA_CONTEXT_READY; });
+        if (contextState() == PA_CONTEXT_READY) return true;
+        dropContext();
+        return false;
+    }
+
+    // Starts connecting a new context (the lock held); false when that cannot even start.
+    bool connectContext() {
         pa_proplist* properties = pa_proplist_new();
         pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, pulseOutput.applicationName);
         pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, GLASSWING_APP_ID);
@@ -89,13 +104,7 @@ class PulseWaveDevice final : public WaveDevice {
         pa_proplist_free(properties);
         if (!context) return false;
         pa_context_set_state_callback(context, contextChanged, this);
-        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-            dropContext();
-            return false;
-        }
-        waitFor(pulseOutput.connectWait,
-                [&] { return !PA_CONTEXT_IS_GOOD(contextState()) || contextState() == PA_CONTEXT_READY; });
-        if (contextState() == PA_CONTEXT_READY) return true;
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0) return true;
         dropContext();
         return false;
     }
@@ -103,43 +112,27 @@ class PulseWaveDevice final : public WaveDevice {
     int open(unsigned, const WaveFormat& format) override {
         if (!reachable()) return errorNoDevice;
         Locked lock(loop);
-        if (stream) return errorNoDevice;
+        if (isOpen) return errorNoDevice;
         waitFor(pulseOutput.drainWait, [&] { return closing == nullptr; });
         dropClosing();
         const pa_sample_spec spec{PA_SAMPLE_S16LE, format.samplesPerSec,
                                   static_cast<std::uint8_t>(format.channels)};
         if (!pa_sample_spec_valid(&spec)) return errorNoDevice;
-        pa_proplist* properties = pa_proplist_new();
-        const std::string name = audioStreamName();
-        pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, name.c_str());
-        pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, pulseOutput.streamRole);
-        stream = pa_stream_new_with_proplist(context, name.c_str(), &spec, nullptr, properties);
-        pa_proplist_free(properties);
-        if (!stream) return errorNoDevice;
+        sampleSpec = spec;
+        streamName = audioStreamName();
         queue.begin(format);
-        corked = false;
-        pa_stream_set_state_callback(stream, streamChanged, this);
-        pa_stream_set_write_callback(stream, wanted, this);
-        pa_buffer_attr buffering;
-        buffering.maxlength = static_cast<std::uint32_t>(-1);
-        buffering.tlength = static_cast<std::uint32_t>(pulseOutput.targetFrames * queue.frameBytes());
-        buffering.prebuf = static_cast<std::uint32_t>(-1);
-        buffering.minreq = static_cast<std::uint32_t>(-1);
-        buffering.fragsize = static_cast<std::uint32_t>(-1);
-        if (pa_stream_connect_playback(stream, nullptr, &buffering, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                       nullptr) < 0) {
-            dropStream(stream);
-            return errorNoDevice;
-        }
+        if (!startStream()) return errorNoDevice;
         waitFor(pulseOutput.connectWait, [&] {
             pa_stream_state_t state = pa_stream_get_state(stream);
             return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
         });
-        if (pa_stream_get_state(stream) != PA_STREAM_READY) {
+        if (!ready()) {
             report("AUDIO", "the sound server refused a stream: %s", pa_strerror(pa_context_errno(context)));
             dropStream(stream);
+            stream = nullptr;
             return errorNoDevice;
         }
+        isOpen = true;
         return 0;
     }
 
@@ -174,8 +167,10 @@ class PulseWaveDevice final : public WaveDevice {
     int reset() override {
         Locked lock(loop);
         std::vector<std::int16_t> tail = queue.reset();
-        if (!tail.empty() && ready())
+        if (!tail.empty() && ready()) {
+            noteWritten(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size() * 2);
             pa_stream_write(stream, tail.data(), tail.size() * 2, nullptr, 0, PA_SEEK_RELATIVE);
+        }
         return 0;
     }
 
@@ -183,11 +178,16 @@ class PulseWaveDevice final : public WaveDevice {
         if (!loop) return 0;
         Locked lock(loop);
         if (!queue.empty()) return errorStillPlaying;
+        isOpen = false;
+        cancelRetry();
         if (!stream) return 0;
         cancelCorking();
         dropClosing();
         pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_operation* drain = ready() && !corked ? pa_stream_drain(stream, closedDrained, this) : nullptr;
+        const bool silentAhead =
+            dry || quietBytes >= static_cast<std::size_t>(pulseOutput.targetFrames * queue.frameBytes());
+        pa_operation* drain =
+            ready() && !corked && !silentAhead ? pa_stream_drain(stream, closedDrained, this) : nullptr;
         if (drain) {
             pa_operation_unref(drain);
             closing = stream;
@@ -235,6 +235,60 @@ class PulseWaveDevice final : public WaveDevice {
         api->time_free(event);
     }
 
+    // A stream for the open device on the connected server, paused (corked) if the device is.
+    bool startStream() {
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, streamName.c_str());
+        pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, pulseOutput.streamRole);
+        stream = pa_stream_new_with_proplist(context, streamName.c_str(), &sampleSpec, nullptr, properties);
+        pa_proplist_free(properties);
+        if (!stream) return false;
+        corked = queue.silent();
+        dry = false;
+        quietBytes = 0;
+        pa_stream_set_state_callback(stream, streamChanged, this);
+        pa_stream_set_write_callback(stream, wanted, this);
+        pa_stream_set_underflow_callback(stream, ranDry, this);
+        pa_buffer_attr buffering;
+        buffering.maxlength = static_cast<std::uint32_t>(-1);
+        buffering.tlength = static_cast<std::uint32_t>(pulseOutput.targetFrames * queue.frameBytes());
+        buffering.prebuf = static_cast<std::uint32_t>(-1);
+        buffering.minreq = static_cast<std::uint32_t>(-1);
+        buffering.fragsize = static_cast<std::uint32_t>(-1);
+        const auto flags =
+            static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | (corked ? PA_STREAM_START_CORKED : 0));
+        if (pa_stream_connect_playback(stream, nullptr, &buffering, flags, nullptr, nullptr) == 0)
+            return true;
+        dropStream(stream);
+        stream = nullptr;
+        return false;
+    }
+
+    // The server went away under an open device: try a new connection every `retryPeriod`; the
+    // stream is made again when one is ready, and plays on from the queue.
+    void scheduleRetry() {
+        if (retry || !isOpen) return;
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
+        timeval when;
+        pa_timeval_add(pa_gettimeofday(&when),
+                       static_cast<pa_usec_t>(pulseOutput.retryPeriod.count()) * PA_USEC_PER_MSEC);
+        retry = api->time_new(api, &when, retryNow, this);
+    }
+
+    void cancelRetry() {
+        if (!retry) return;
+        pa_threaded_mainloop_get_api(loop)->time_free(retry);
+        retry = nullptr;
+    }
+
+    static void retryNow(pa_mainloop_api*, pa_time_event*, const timeval*, void* data) {
+        auto* self = static_cast<PulseWaveDevice*>(data);
+        self->cancelRetry();
+        if (!self->isOpen) return;
+        self->dropContext();
+        if (!self->connectContext()) self->scheduleRetry();
+    }
+
     // Writes as much as the server asks for; once a pause has faded out, drains and then corks.
     void feed() {
         if (!ready()) return;
@@ -250,6 +304,7 @@ class PulseWaveDevice final : public WaveDevice {
                 pa_stream_cancel_write(stream);
                 break;
             }
+            noteWritten(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(took));
             pa_stream_write(stream, data, static_cast<std::size_t>(took), nullptr, 0, PA_SEEK_RELATIVE);
             writable -= static_cast<std::size_t>(took);
         }
@@ -266,6 +321,7 @@ class PulseWaveDevice final : public WaveDevice {
     void dropStream(pa_stream* s) {
         pa_stream_set_state_callback(s, nullptr, nullptr);
         pa_stream_set_write_callback(s, nullptr, nullptr);
+        pa_stream_set_underflow_callback(s, nullptr, nullptr);
         pa_stream_disconnect(s);
         pa_stream_unref(s);
     }
@@ -277,6 +333,7 @@ class PulseWaveDevice final : public WaveDevice {
 
     void dropContext() {
         if (!context) return;
+        cancelRetry();
         cancelCorking();
         dropClosing();
         if (stream) dropStream(stream);
@@ -290,10 +347,16 @@ class PulseWaveDevice final : public WaveDevice {
     static void contextChanged(pa_context* c, void* data) {
         auto* self = static_cast<PulseWaveDevice*>(data);
         pa_context_state_t state = pa_context_get_state(c);
-        if (state == PA_CONTEXT_READY) self->connected = true;
-        if (!PA_CONTEXT_IS_GOOD(state) && self->connected) {
-            report("AUDIO", "lost the connection to the sound server: %s", pa_strerror(pa_context_errno(c)));
+        if (state == PA_CONTEXT_READY) {
+            self->connected = true;
+            if (self->isOpen && !self->stream) self->startStream();
+        }
+        if (!PA_CONTEXT_IS_GOOD(state)) {
+            if (self->connected)
+                report("AUDIO", "lost the connection to the sound server: %s",
+                       pa_strerror(pa_context_errno(c)));
             self->connected = false;
+            self->scheduleRetry();
         }
         pa_threaded_mainloop_signal(self->loop, 0);
     }
@@ -307,6 +370,20 @@ class PulseWaveDevice final : public WaveDevice {
         if (!self->raised) raiseAudioThread();
         self->raised = true;
         if (s == self->stream) self->feed();
+    }
+
+    // Counts the silence at the end of what has been written (a track's end is followed by buffers
+    // of silence until the next track starts).
+    void noteWritten(const std::uint8_t* bytes, std::size_t length) {
+        dry = false;
+        std::size_t sound = length;
+        while (sound > 0 && bytes[sound - 1] == 0) --sound;
+        quietBytes = sound == 0 ? quietBytes + length : length - sound;
+    }
+
+    static void ranDry(pa_stream* s, void* data) {
+        auto* self = static_cast<PulseWaveDevice*>(data);
+        if (s == self->stream) self->dry = true;
     }
 
     // The fade of a pause has been played: cork, unless a restart came meanwhile.
@@ -334,7 +411,16 @@ class PulseWaveDevice final : public WaveDevice {
     pa_stream* closing = nullptr;    // the previous stream while it plays out
     pa_operation* corking = nullptr; // the drain after a pause's fade, before the cork
     bool corked = false;
-    bool raised = false; // the main loop's thread has asked for its priority
+    // The server has played everything written (it said so, and nothing came since), or all it
+    // can still hold is silence: a close need not wait for a drain, which the server answers only
+    // some 40 ms later.
+    bool dry = false;
+    std::size_t quietBytes = 0;     // zeros at the end of what has been written
+    bool isOpen = false;            // between open and close, even while the server is away
+    pa_sample_spec sampleSpec{};    // of the open device
+    std::string streamName;         // of the open device
+    pa_time_event* retry = nullptr; // the next try to reach a lost server
+    bool raised = false;            // the main loop's thread has asked for its priority
     PcmQueue queue;
 };
 

@@ -333,16 +333,23 @@ TEST_F(SoundServerTest, MixersSeeTheApplicationTheTrackTitleTheMusicRoleAndThePa
 }
 
 // The sound server goes away under the musicdisk and comes back: that is said once on stderr,
-// nothing hangs, and the next track plays through the new server.
-TEST_F(SoundServerTest, AfterTheSoundServerRestartsTheNextTrackIsHeard) {
-    std::string first = writeRow(0, 4.0), second = writeRow(1, 4.0);
-    for (int row = 2; row < 6; ++row) writeRow(row, 4.0);
+// nothing hangs, the track goes on through the new server by itself, and so does the next one.
+TEST_F(SoundServerTest, AfterTheSoundServerRestartsTheMusicGoesOn) {
+    std::string first = writeRow(0, 6.0), second = writeRow(1, 2.0);
+    for (int row = 2; row < 6; ++row) writeRow(row, 2.0);
     start();
     ASSERT_TRUE(captured(probeOf(first))) << "the first track was not heard";
     ASSERT_TRUE(pulse.restart()) << "the private PulseAudio server did not start again";
-    ASSERT_TRUE(waitUntil([&] { return !stderrLines("sound server").empty(); })) << musicdisk->stderrText();
     pulse.startRecording();
-    key("Down");
+    std::size_t sound = std::string::npos;
+    ASSERT_TRUE(waitUntil([&] {
+        std::string c = pulse.recorded();
+        sound = c.find_first_not_of('\0');
+        return sound != std::string::npos && c.size() > sound + bytesOf(200ms);
+    })) << "nothing was heard after the restart\n"
+        << musicdisk->stderrText();
+    std::string piece = pulse.recorded().substr(sound + bytesOf(trackLead), 4096);
+    EXPECT_NE(first.find(piece), std::string::npos) << "what came after the restart is not the first track";
     EXPECT_TRUE(captured(probeOf(second))) << "the next track was not heard\n" << musicdisk->stderrText();
     std::string said = stderrLines("sound server");
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << musicdisk->stderrText();

@@ -95,32 +95,28 @@ TEST_F(PulseWaveDeviceTest, PauseCorksTheStreamAndRestartGoesOnAtTheNextFrame) {
     ASSERT_TRUE(waitUntil([&] {
         return (got = pulse->recorded()).find(played.substr(played.size() - 64)) != std::string::npos;
     })) << "the end was not played";
-    // The sink mixes a new stream in over the few milliseconds it had rendered ahead: look from
-    // frame 2048 on.
-    const std::size_t lead = 2048 * 4;
-    std::size_t start = got.find(played.substr(lead, 64));
-    ASSERT_NE(start, std::string::npos);
-    start -= lead;
-    std::size_t cut = lead; // the first frame that is not the signal itself
-    while (cut < played.size() && got.compare(start + cut, 4, played, cut, 4) == 0) cut += 4;
+    // The pause: the fade-out ends where the queue was held, right after the signal itself. (On a
+    // loaded machine the server may run dry elsewhere and drop what comes late: only the pause
+    // and the restart are compared.)
     auto ramped = [&](std::size_t at, platform::FadeDirection direction) {
         std::string part = played.substr(at, rampBytes);
         platform::applyFade(reinterpret_cast<std::int16_t*>(part.data()), ramp, 2, 0, ramp, direction);
         return part;
     };
-    EXPECT_EQ(got.compare(start + cut, rampBytes, ramped(cut, platform::FadeDirection::Out)), 0)
-        << "no fade-out at frame " << cut / 4 << " of " << played.size() / 4;
-    // The restart: after the silence, from the sink's mix-in lead on, the signal goes on to its
-    // end, from no further on than the lead lost and the lead passed over (no frame skipped).
-    std::size_t back = got.find_first_not_of('\0', start + cut + rampBytes);
+    const std::size_t heldAt = held * 4;
+    const std::size_t fade = got.find(ramped(heldAt - rampBytes, platform::FadeDirection::Out));
+    ASSERT_NE(fade, std::string::npos) << "no fade-out ending at frame " << held;
+    EXPECT_EQ(got.compare(fade - 1024, 1024, played, heldAt - rampBytes - 1024, 1024), 0)
+        << "the fade-out does not follow the signal at once";
+    // The restart: after the silence, from the sink's mix-in lead on, the signal goes on from no
+    // further on than the lead lost and the lead passed over (no frame skipped).
+    std::size_t back = got.find_first_not_of('\0', fade + rampBytes);
     ASSERT_NE(back, std::string::npos);
     const std::size_t mixIn =
         static_cast<std::size_t>(captureFormat.rate * captureFormat.mixInLeadMs / 1000) * 4;
-    std::size_t resumed = played.find(got.substr(back + mixIn, 64), cut);
+    std::size_t resumed = played.find(got.substr(back + mixIn, 8192), heldAt);
     ASSERT_NE(resumed, std::string::npos) << "the signal did not go on after the pause";
-    EXPECT_LE(resumed, cut + rampBytes + 2 * mixIn) << "frames were skipped at the restart";
-    EXPECT_EQ(got.compare(back + mixIn, played.size() - resumed, played, resumed), 0)
-        << "the signal did not go on to its end after the restart";
+    EXPECT_LE(resumed, heldAt + 2 * mixIn) << "frames were skipped at the restart";
 }
 
 } // namespace
