@@ -22,6 +22,7 @@
 // played position are read without it (atomics).
 #include "platform/AudioThread.h"
 #include "platform/PcmQueue.h"
+#include "platform/PulseLoop.h"
 #include "platform/Report.h"
 #include "platform/SystemWaveDevices.h"
 
@@ -59,17 +60,6 @@ struct PulseOutputSettings {
 constexpr PulseOutputSettings pulseOutput{
     1024, milliseconds(500), milliseconds(200), milliseconds(500), "Glasswing", "music"};
 
-class Locked {
-  public:
-    explicit Locked(pa_threaded_mainloop* loop) : loop(loop) { pa_threaded_mainloop_lock(loop); }
-    ~Locked() { pa_threaded_mainloop_unlock(loop); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-
-  private:
-    pa_threaded_mainloop* loop;
-};
-
 void finish(pa_operation* operation) {
     if (operation) pa_operation_unref(operation);
 }
@@ -86,7 +76,7 @@ class PulseWaveDevice final : public WaveDevice {
         if (context && pa_context_get_state(context) == PA_CONTEXT_READY) return true;
         dropContext();
         if (!connectContext()) return false;
-        waitFor(pulseOutput.connectWait,
+        waitFor(loop, pulseOutput.connectWait,
                 [&] { return !PA_CONTEXT_IS_GOOD(contextState()) || contextState() == PA_CONTEXT_READY; });
         if (contextState() == PA_CONTEXT_READY) return true;
         dropContext();
@@ -113,7 +103,7 @@ class PulseWaveDevice final : public WaveDevice {
         if (!reachable()) return errorNoDevice;
         Locked lock(loop);
         if (isOpen) return errorNoDevice;
-        waitFor(pulseOutput.drainWait, [&] { return closing == nullptr; });
+        waitFor(loop, pulseOutput.drainWait, [&] { return closing == nullptr; });
         dropClosing();
         const pa_sample_spec spec{PA_SAMPLE_S16LE, format.samplesPerSec,
                                   static_cast<std::uint8_t>(format.channels)};
@@ -122,7 +112,7 @@ class PulseWaveDevice final : public WaveDevice {
         streamName = audioStreamName();
         queue.begin(format);
         if (!startStream()) return errorNoDevice;
-        waitFor(pulseOutput.connectWait, [&] {
+        waitFor(loop, pulseOutput.connectWait, [&] {
             pa_stream_state_t state = pa_stream_get_state(stream);
             return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
         });
@@ -207,33 +197,12 @@ class PulseWaveDevice final : public WaveDevice {
     void finishClosing() {
         if (!loop) return;
         Locked lock(loop);
-        waitFor(pulseOutput.drainWait, [&] { return closing == nullptr; });
+        waitFor(loop, pulseOutput.drainWait, [&] { return closing == nullptr; });
     }
 
   private:
     pa_context_state_t contextState() const { return pa_context_get_state(context); }
     bool ready() const { return stream && pa_stream_get_state(stream) == PA_STREAM_READY; }
-
-    // Waits on the main loop (its lock held) until `done` holds or `limit` has passed.
-    template <typename Done> void waitFor(milliseconds limit, Done done) {
-        struct Timer {
-            pa_threaded_mainloop* loop;
-            bool expired = false;
-        } timer{loop};
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
-        timeval when;
-        pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(limit.count()) * PA_USEC_PER_MSEC);
-        pa_time_event* event = api->time_new(
-            api, &when,
-            [](pa_mainloop_api*, pa_time_event*, const timeval*, void* data) {
-                Timer* t = static_cast<Timer*>(data);
-                t->expired = true;
-                pa_threaded_mainloop_signal(t->loop, 0);
-            },
-            &timer);
-        while (!done() && !timer.expired) pa_threaded_mainloop_wait(loop);
-        api->time_free(event);
-    }
 
     // A stream for the open device on the connected server, paused (corked) if the device is.
     bool startStream() {
@@ -268,11 +237,7 @@ class PulseWaveDevice final : public WaveDevice {
     // stream is made again when one is ready, and plays on from the queue.
     void scheduleRetry() {
         if (retry || !isOpen) return;
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
-        timeval when;
-        pa_timeval_add(pa_gettimeofday(&when),
-                       static_cast<pa_usec_t>(pulseOutput.retryPeriod.count()) * PA_USEC_PER_MSEC);
-        retry = api->time_new(api, &when, retryNow, this);
+        retry = startTimer(loop, pulseOutput.retryPeriod, retryNow, this);
     }
 
     void cancelRetry() {
