@@ -70,7 +70,12 @@ class PulseWaveDevice final : public WaveDevice {
     bool reachable() {
         if (!loop) {
             loop = pa_threaded_mainloop_new();
-            if (!loop || pa_threaded_mainloop_start(loop) < 0) return false;
+            if (!loop) return false;
+            if (pa_threaded_mainloop_start(loop) < 0) {
+                pa_threaded_mainloop_free(loop);
+                loop = nullptr;
+                return false;
+            }
         }
         Locked lock(loop);
         if (context && pa_context_get_state(context) == PA_CONTEXT_READY) return true;
@@ -148,7 +153,6 @@ class PulseWaveDevice final : public WaveDevice {
         queue.fadeIn();
         cancelCorking();
         feed(); // the fade-in is there when the stream starts again
-
         if (corked && ready()) finish(pa_stream_cork(stream, 0, nullptr, nullptr));
         corked = false;
         return 0;
