@@ -1,6 +1,7 @@
 // The system wave device on a private PulseAudio server (tests/support/PulseServer), in process,
 // so that sanitizer builds check its threads too: what the null sink plays is recorded with
-// `parec` and compared with what was written; `pactl` shows the stream corked while paused.
+// `parec` and compared with what was written (in real-time builds); `pactl` shows the stream
+// corked while paused.
 #include "platform/PcmFade.h"
 #include "platform/WaveDevice.h"
 #include "tests/support/PulseServer.h"
@@ -87,6 +88,11 @@ TEST_F(PulseWaveDeviceTest, PauseCorksTheStreamAndRestartGoesOnAtTheNextFrame) {
     ASSERT_EQ(device.close(), 0);
     platform::finishSystemWaveDevice();
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // An instrumented build feeds the server too slowly to compare what it heard sample by sample;
+    // its threads are what is checked there.
+    GTEST_SKIP() << "what the server played is compared in real-time builds only";
+#endif
     const std::string played(reinterpret_cast<const char*>(signal.data()), signal.size() * 2);
     const int ramp = platform::fadeFrames(stereo.samplesPerSec);
     const std::size_t rampBytes = static_cast<std::size_t>(ramp) * 4;
