@@ -3,9 +3,9 @@
 // SDL pulls sound from its own thread through a callback; the callback copies from the queue of
 // written buffers and marks each one done when it has copied its last byte. The queue and the
 // fade state (platform/PcmQueue.h) are what the callback shares with the writer, so they sit
-// behind a mutex; the callback holds it only while copying one period. When the queue runs dry SDL gets
-// silence. SDL converts nothing: the device opens at the buffers' own rate and channel count, so what SDL
-// hands on is exactly what was written, apart from the ramps of the fades.
+// behind a mutex; the callback holds it only while copying one period. When the queue runs dry
+// SDL gets silence. SDL converts nothing: the device opens at the buffers' own rate and channel
+// count, so what SDL hands on is exactly what was written, apart from the ramps of the fades.
 // Pause, restart and reset act here, at the device side: a pause ramps the next few milliseconds
 // down and then holds the queue where it is (SDL plays silence), a restart ramps up from the very
 // next queued sample, and a reset ramps down before it drops the queue. Each ramp begins at the
