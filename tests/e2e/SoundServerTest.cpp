@@ -221,7 +221,7 @@ std::size_t firstDifference(const std::string& capture, std::size_t origin, cons
     return i;
 }
 
-TEST_F(SoundServerTest, SpaceAndDownFadeOutAndResumeFadesInAtTheNextSample) {
+TEST_F(SoundServerTest, SpaceAndDownFadeOutAndResumeGoesOnAtTheNextSample) {
     std::string track = writeRow(0, 4.0), next = writeRow(1, 1.0);
     for (int row = 2; row < 6; ++row) writeRow(row, 1.0);
     start();
