@@ -121,6 +121,12 @@ double pitchAt(const Patch& p, const Note& n, double t) {
     return pitch;
 }
 
+Envelope amplitudeEnvelope(const Patch& p, const Note& n) {
+    Envelope e = p.amp;
+    if (n.release >= 0.f) e.release = n.release;
+    return e;
+}
+
 } // namespace
 
 double midiToHz(double note) {
@@ -128,7 +134,7 @@ double midiToHz(double note) {
 }
 
 double soundingSeconds(const Patch& patch, const Note& note) {
-    return note.length + releaseTimeConstants * patch.amp.release;
+    return note.length + releaseTimeConstants * amplitudeEnvelope(patch, note).release;
 }
 
 void renderNote(const Patch& p, const Note& n, std::vector<float>& out) {
@@ -136,6 +142,7 @@ void renderNote(const Patch& p, const Note& n, std::vector<float>& out) {
     long frames = std::lround(soundingSeconds(p, n) * sampleRate);
     frames = std::min(frames, static_cast<long>(out.size()) - first);
     Oscillators oscillators(p);
+    Envelope amp = amplitudeEnvelope(p, n);
     float accent = n.accent ? 1.f : 0.f;
     double fade = 0.01 * sampleRate; // the last samples ramp to exact silence
     bool filtered = p.cutoffHz < openCutoffHz || p.envelopeOctaves > 0.f || p.lfoOctaves > 0.f ||
@@ -162,8 +169,8 @@ void renderNote(const Patch& p, const Note& n, std::vector<float>& out) {
             for (int i = 0; i < count; ++i)
                 block[static_cast<size_t>(i)] = filter.run(block[static_cast<size_t>(i)], p.filter);
         }
-        double level0 = at == 0 ? envelopeAt(p.amp, t0, n.length) : nextLevel;
-        double level1 = envelopeAt(p.amp, t1, n.length);
+        double level0 = at == 0 ? envelopeAt(amp, t0, n.length) : nextLevel;
+        double level1 = envelopeAt(amp, t1, n.length);
         nextLevel = level1;
         float* target = &out[static_cast<size_t>(first + at)];
         for (int i = 0; i < count; ++i) {
