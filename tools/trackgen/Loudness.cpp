@@ -1,5 +1,7 @@
 #include "tools/trackgen/Loudness.h"
 
+#include "tools/trackgen/Buffers.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -118,10 +120,10 @@ double integratedLoudness(std::span<const float> interleaved, int channels, int 
 std::vector<float> truePeakEnvelope(std::span<const float> interleaved, int channels) {
     const auto& taps = interpolatorTaps();
     long frames = static_cast<long>(interleaved.size()) / channels;
-    std::vector<float> envelope(static_cast<size_t>(frames), 0.f);
+    std::vector<float> envelope = silentSamples(static_cast<size_t>(frames));
     // One channel at a time, padded with silence, so the filter runs over contiguous samples.
     constexpr int half = truePeakTaps / 2;
-    std::vector<float> padded(static_cast<size_t>(frames + truePeakTaps), 0.f);
+    std::vector<float> padded = silentSamples(static_cast<size_t>(frames + truePeakTaps));
     for (int c = 0; c < channels; ++c) {
         for (long i = 0; i < frames; ++i)
             padded[static_cast<size_t>(i + half)] = interleaved[static_cast<size_t>(i * channels + c)];

@@ -1,5 +1,6 @@
 #include "tools/trackgen/Master.h"
 
+#include "tools/trackgen/Buffers.h"
 #include "tools/trackgen/Loudness.h"
 #include "tools/trackgen/Targets.h"
 #include "tools/trackgen/Voice.h"
@@ -21,7 +22,7 @@ void scale(std::vector<float>& stereo, double gain) {
 // Minimum of `values` over a centred window of `width` (odd), by the ascending-deque method.
 std::vector<float> slidingMinimum(const std::vector<float>& values, long width) {
     long n = static_cast<long>(values.size()), half = width / 2;
-    std::vector<float> out(values.size());
+    std::vector<float> out = silentSamples(values.size());
     std::deque<long> window;
     for (long i = 0; i < n + half; ++i) {
         if (i < n) {

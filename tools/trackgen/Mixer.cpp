@@ -1,5 +1,6 @@
 #include "tools/trackgen/Mixer.h"
 
+#include "tools/trackgen/Buffers.h"
 #include "tools/trackgen/Voice.h"
 
 #include <algorithm>
@@ -8,8 +9,9 @@
 namespace trackgen {
 
 Mixer::Mixer(double seconds)
-    : partBuffer(static_cast<size_t>(seconds * sampleRate)), stereo(partBuffer.size() * 2),
-      reverbSend(partBuffer.size()), chorusSend(partBuffer.size()), echoSend(partBuffer.size()) {}
+    : partBuffer(silentSamples(static_cast<size_t>(seconds * sampleRate))),
+      stereo(silentSamples(partBuffer.size() * 2)), reverbSend(silentSamples(partBuffer.size())),
+      chorusSend(silentSamples(partBuffer.size())), echoSend(silentSamples(partBuffer.size())) {}
 
 void Mixer::placePart(const Placement& p) {
     double angle = (std::clamp(p.pan, -1.f, 1.f) + 1.0) * 0.7853981633974483;
