@@ -1,6 +1,5 @@
 #include "tools/trackgen/Master.h"
 
-#include "tools/trackgen/Buffers.h"
 #include "tools/trackgen/Loudness.h"
 #include "tools/trackgen/Targets.h"
 #include "tools/trackgen/Voice.h"
@@ -19,24 +18,22 @@ void scale(std::vector<float>& stereo, double gain) {
     for (float& s : stereo) s = static_cast<float>(s * gain);
 }
 
-// Minimum of `values` over a centred window of `width` (odd), by the ascending-deque method.
-std::vector<float> slidingMinimum(const std::vector<float>& values, long width) {
+// Replaces `values` by their minimum over a centred window of `width` (odd), by the
+// ascending-deque method; the deque keeps the values it needs, so it can work in place.
+void slidingMinimum(std::vector<float>& values, long width) {
     long n = static_cast<long>(values.size()), half = width / 2;
-    std::vector<float> out = silentSamples(values.size());
-    std::deque<long> window;
+    std::deque<std::pair<long, float>> window;
     for (long i = 0; i < n + half; ++i) {
         if (i < n) {
-            while (!window.empty() &&
-                   values[static_cast<size_t>(window.back())] >= values[static_cast<size_t>(i)])
-                window.pop_back();
-            window.push_back(i);
+            float v = values[static_cast<size_t>(i)];
+            while (!window.empty() && window.back().second >= v) window.pop_back();
+            window.emplace_back(i, v);
         }
         long centre = i - half;
         if (centre < 0) continue;
-        while (window.front() < centre - half) window.pop_front();
-        out[static_cast<size_t>(centre)] = values[static_cast<size_t>(window.front())];
+        while (window.front().first < centre - half) window.pop_front();
+        values[static_cast<size_t>(centre)] = window.front().second;
     }
-    return out;
 }
 
 // Replaces `values` by their mean over a centred window of `width` (odd), edges held.
@@ -64,12 +61,13 @@ void movingAverage(std::vector<float>& values, long width) {
 
 void limitTruePeak(std::vector<float>& stereo, double ceilingDb) {
     double ceiling = fromDb(ceilingDb);
-    std::vector<float> need = truePeakEnvelope(stereo, 2);
-    for (float& g : need)
+    // The gain each frame needs on its own, then held around it and smoothed.
+    std::vector<float> gain = truePeakEnvelope(stereo, 2, static_cast<float>(ceiling));
+    for (float& g : gain)
         g = static_cast<float>(std::min(1.0, ceiling / std::max(1e-9, static_cast<double>(g))));
     long hold = 2 * static_cast<long>(limiterTimes.holdSeconds * sampleRate / 2) + 1;
     long smooth = 2 * static_cast<long>(limiterTimes.smoothSeconds * sampleRate / 2) + 1;
-    std::vector<float> gain = slidingMinimum(need, hold);
+    slidingMinimum(gain, hold);
     movingAverage(gain, smooth);
     for (size_t i = 0; i < gain.size(); ++i) {
         stereo[2 * i] *= gain[i];
