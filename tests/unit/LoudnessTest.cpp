@@ -78,7 +78,7 @@ TEST(LoudnessTest, MasteringReachesTheTargetUnderTheCeiling) {
         return std::pair{0.3 * click + tone, 0.25 * click - tone};
     });
     master(mix);
-    EXPECT_NEAR(integratedLoudness(mix, 2, sampleRate), trackTargets.loudnessLufs, 0.3);
+    EXPECT_NEAR(integratedLoudness(mix, 2, sampleRate), trackTargets.loudnessLufs, 0.1);
     EXPECT_LE(truePeakDb(mix, 2), trackTargets.limiterCeilingDb + 0.1);
 }
 
