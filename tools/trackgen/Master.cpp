@@ -1,5 +1,6 @@
 #include "tools/trackgen/Master.h"
 
+#include "tools/trackgen/Effects.h"
 #include "tools/trackgen/Loudness.h"
 #include "tools/trackgen/Targets.h"
 #include "tools/trackgen/Voice.h"
@@ -18,6 +19,20 @@ constexpr LimiterTimes limiterTimes{};
 constexpr double makeUpToleranceLu = 0.05;
 constexpr int makeUpPasses = 3;
 constexpr double leastKeptShare = 0.25;
+
+// The limiter's gain dips on peaks that are not symmetric (a kick's first swing), which leaves
+// an offset of a few ten-thousandths. A last DC blocker takes it out; with its corner at 1 Hz
+// it turns the bass's phase by under 2 degrees, so the peaks move by hundredths of a decibel
+// (at the voices' 5 Hz, a quarter of one).
+constexpr double masterDcPole = 0.99985753; // 1 - 2*pi*1/44100
+
+void blockDc(std::vector<float>& stereo) {
+    DcBlocker left(masterDcPole), right(masterDcPole);
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        stereo[i] = left.run(stereo[i]);
+        stereo[i + 1] = right.run(stereo[i + 1]);
+    }
+}
 
 void scale(std::vector<float>& stereo, double gain) {
     for (float& s : stereo) s = static_cast<float>(s * gain);
@@ -93,6 +108,7 @@ void master(std::vector<float>& stereo) {
         scale(stereo, fromDb(added));
         limitTruePeak(stereo, trackTargets.limiterCeilingDb);
     }
+    blockDc(stereo);
 }
 
 } // namespace trackgen
