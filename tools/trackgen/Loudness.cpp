@@ -136,9 +136,19 @@ double integratedLoudness(std::span<const float> interleaved, int channels, int 
 }
 
 std::vector<float> truePeakEnvelope(std::span<const float> interleaved, int channels, float floor) {
+    std::vector<float> envelope;
+    truePeakEnvelope(interleaved, channels, floor, envelope);
+    return envelope;
+}
+
+void truePeakEnvelope(std::span<const float> interleaved, int channels, float floor,
+                      std::vector<float>& envelope) {
     const auto& taps = interpolatorTaps();
     long frames = static_cast<long>(interleaved.size()) / channels;
-    std::vector<float> envelope = silentSamples(static_cast<size_t>(frames));
+    if (envelope.capacity() < static_cast<size_t>(frames))
+        envelope = silentSamples(static_cast<size_t>(frames));
+    else
+        envelope.assign(static_cast<size_t>(frames), 0.f);
     // One channel and one block at a time, copied with the silence around the piece into a
     // window that the filter runs over contiguously: frame `start + m` reads window[m, m + taps).
     constexpr int half = truePeakTaps / 2;
@@ -167,7 +177,6 @@ std::vector<float> truePeakEnvelope(std::span<const float> interleaved, int chan
             }
         }
     }
-    return envelope;
 }
 
 double truePeakDb(std::span<const float> interleaved, int channels) {

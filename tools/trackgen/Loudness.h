@@ -19,6 +19,9 @@ double integratedLoudness(std::span<const float> interleaved, int channels, int 
 // after fourfold oversampling: what a converter would reach. Frames whose peak cannot pass
 // `floor` may read anything from 0 to `floor` (the limiter only asks where a ceiling is passed).
 std::vector<float> truePeakEnvelope(std::span<const float> interleaved, int channels, float floor = 0.f);
+// The same into `envelope`, which keeps its memory from call to call.
+void truePeakEnvelope(std::span<const float> interleaved, int channels, float floor,
+                      std::vector<float>& envelope);
 
 // The largest value of truePeakEnvelope, in dB relative to full scale (dBTP).
 double truePeakDb(std::span<const float> interleaved, int channels);

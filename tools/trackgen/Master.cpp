@@ -79,10 +79,10 @@ void movingAverage(std::vector<float>& values, long width) {
 
 } // namespace
 
-void limitTruePeak(std::vector<float>& stereo, double ceilingDb) {
+void limitTruePeak(std::vector<float>& stereo, double ceilingDb, std::vector<float>& gain) {
     double ceiling = fromDb(ceilingDb);
     // The gain each frame needs on its own, then held around it and smoothed.
-    std::vector<float> gain = truePeakEnvelope(stereo, 2, static_cast<float>(ceiling));
+    truePeakEnvelope(stereo, 2, static_cast<float>(ceiling), gain);
     for (float& g : gain)
         g = static_cast<float>(std::min(1.0, ceiling / std::max(1e-9, static_cast<double>(g))));
     long hold = 2 * static_cast<long>(limiterTimes.holdSeconds * sampleRate / 2) + 1;
@@ -96,9 +96,10 @@ void limitTruePeak(std::vector<float>& stereo, double ceilingDb) {
 }
 
 void master(std::vector<float>& stereo) {
+    std::vector<float> gain; // the limiter's, shared by its passes
     double target = trackTargets.loudnessLufs;
     scale(stereo, fromDb(target - integratedLoudness(stereo, 2, sampleRate)));
-    limitTruePeak(stereo, trackTargets.limiterCeilingDb);
+    limitTruePeak(stereo, trackTargets.limiterCeilingDb, gain);
     double added = 0.0, kept = 1.0;
     for (int pass = 0; pass < makeUpPasses; ++pass) {
         double shortBy = target - integratedLoudness(stereo, 2, sampleRate);
@@ -106,7 +107,7 @@ void master(std::vector<float>& stereo) {
         if (added > 0.0) kept = std::clamp((added - shortBy) / added, leastKeptShare, 1.0);
         added = shortBy / kept;
         scale(stereo, fromDb(added));
-        limitTruePeak(stereo, trackTargets.limiterCeilingDb);
+        limitTruePeak(stereo, trackTargets.limiterCeilingDb, gain);
     }
     blockDc(stereo);
 }

@@ -19,7 +19,8 @@ struct LimiterTimes {
 // Scales and limits `stereo` in place.
 void master(std::vector<float>& stereo);
 
-// Lowers the gain wherever the 4x oversampled peak would pass `ceilingDb`.
-void limitTruePeak(std::vector<float>& stereo, double ceilingDb);
+// Lowers the gain wherever the 4x oversampled peak would pass `ceilingDb`. `gain` is working
+// memory, one value per frame, that repeated passes share.
+void limitTruePeak(std::vector<float>& stereo, double ceilingDb, std::vector<float>& gain);
 
 } // namespace trackgen
