@@ -2,6 +2,7 @@
 // track tests rely on, checked against the calibration points of ITU-R BS.1770 (a 997 Hz sine at
 // full scale on both channels reads 0 LUFS) and against signals whose answer is known.
 #include "tools/trackgen/Loudness.h"
+#include "tools/trackgen/Effects.h"
 #include "tools/trackgen/Master.h"
 #include "tools/trackgen/Measures.h"
 #include "tools/trackgen/Targets.h"
@@ -72,14 +73,19 @@ TEST(LoudnessTest, TruePeakFindsThePeaksBetweenSamples) {
 
 TEST(LoudnessTest, MasteringReachesTheTargetUnderTheCeiling) {
     // A drum-like signal: loud short bursts over a quiet tone, so the limiter has work to do.
-    auto mix = stereo(20.0, [](double t) {
+    // Lopsided clicks, and free of DC like every mix the mixer hands over.
+    DcBlocker left, right;
+    auto mix = stereo(20.0, [&](double t) {
         double burst = std::exp(-std::fmod(t, 0.5) * 30.0), tone = 0.05 * std::sin(twoPi * 220.0 * t);
         double click = burst * std::sin(twoPi * 90.0 * t);
-        return std::pair{0.3 * click + tone, 0.25 * click - tone};
+        return std::pair{left.run(static_cast<float>(0.3 * click + tone)),
+                         right.run(static_cast<float>(0.25 * click - tone))};
     });
     master(mix);
-    EXPECT_NEAR(integratedLoudness(mix, 2, sampleRate), trackTargets.loudnessLufs, 0.3);
+    EXPECT_NEAR(integratedLoudness(mix, 2, sampleRate), trackTargets.loudnessLufs, 0.1);
     EXPECT_LE(truePeakDb(mix, 2), trackTargets.limiterCeilingDb + 0.1);
+    // The limiter's dips on the lopsided clicks leave no offset behind.
+    for (int channel : {0, 1}) EXPECT_LT(std::fabs(channelMean(mix, channel)), trackTargets.maxDc / 10.0);
 }
 
 TEST(MeasuresTest, CorrelationAndHighBandShare) {

@@ -145,8 +145,8 @@ class Composer {
         double start = tempo.at(bar, 0);
         auto ring = [&](TonalPart& part, double midi, float velocity) {
             if (part.patch.gain <= 0.f) return;
-            part.patch.amp.release = static_cast<float>(finalChord.releaseSeconds);
-            part.notes.push_back({start, finalChord.holdSeconds, midi, -1.0, velocity, false});
+            part.notes.push_back({start, finalChord.holdSeconds, midi, -1.0, velocity, false,
+                                  static_cast<float>(finalChord.releaseSeconds)});
         };
         for (int tone : {0, 2, 4, 7}) ring(pad, pitch(tone, 1, ending.transpose), 0.9f);
         ring(bass, pitch(0, 0, ending.transpose), 1.f);

@@ -60,15 +60,17 @@ void renderDrum(const Kit& k, Drum d, const Hit& hit, std::vector<float>& out, s
     double colourHz = cymbal ? k.hatColourHz * (d == Drum::Crash ? 0.7 : 1.0) : k.snareColourHz;
     colour.tune(colourHz, cymbal ? 0.3 : 0.2, sampleRate);
     double phase = 0.0, held = 0.0;
-    std::array<double, metalHz.size()> metal{};
+    std::array<double, metalHz.size()> metal{}, metalStep{};
+    for (size_t m = 0; m < metalHz.size(); ++m)
+        metalStep[m] = metalHz[m] * (d == Drum::Crash ? 1.7 : 1.0) / sampleRate;
     // Exponential decays advance by one multiplication per sample.
     const double envStep = std::exp(-1.0 / (shape.decay * sampleRate)),
                  sweepStep = std::exp(-35.0 / sampleRate), clickStep = std::exp(-400.0 / sampleRate),
                  ringStep = std::exp(-25.0 / sampleRate), tomStep = std::exp(-20.0 / sampleRate);
     double env = 1.0 / envStep, sweep = 1.0 / sweepStep, click = 1.0 / clickStep, ring = 1.0 / ringStep,
            tomSweep = 1.0 / tomStep;
+    const double fade = 0.005 * sampleRate; // the last samples ramp to exact silence
     for (long i = 0; i < frames; ++i) {
-        double t = static_cast<double>(i) / sampleRate;
         if (!k.chip || i % chipNoiseHold == 0) {
             noiseState = noiseState * 1664525u + 1013904223u;
             held = static_cast<double>(noiseState >> 8) / 8388608.0 - 1.0;
@@ -93,6 +95,7 @@ void renderDrum(const Kit& k, Drum d, const Hit& hit, std::vector<float>& out, s
         }
         case Drum::Clap: {
             // Three quick bursts before the tail, like hands that do not meet at once.
+            double t = static_cast<double>(i) / sampleRate;
             double burst =
                 t < 0.03 ? std::exp(-std::fmod(t, 0.01) * 300.0) : std::exp(-(t - 0.03) / shape.decay);
             s = colour.run(held, FilterMode::BandPass) * burst * 1.5;
@@ -105,7 +108,7 @@ void renderDrum(const Kit& k, Drum d, const Hit& hit, std::vector<float>& out, s
             if (k.metallic > 0.f) {
                 double square = 0.0;
                 for (size_t m = 0; m < metalHz.size(); ++m) {
-                    metal[m] += metalHz[m] * (d == Drum::Crash ? 1.7 : 1.0) / sampleRate;
+                    metal[m] += metalStep[m];
                     if (metal[m] >= 1.0) metal[m] -= 1.0;
                     square += metal[m] < 0.5 ? 1.0 : -1.0;
                 }
@@ -115,7 +118,7 @@ void renderDrum(const Kit& k, Drum d, const Hit& hit, std::vector<float>& out, s
             break;
         }
         }
-        double tail = std::min(1.0, static_cast<double>(frames - i) / (0.005 * sampleRate));
+        double tail = frames - i < fade ? static_cast<double>(frames - i) / fade : 1.0;
         out[static_cast<size_t>(first + i)] += static_cast<float>(s * k.level * hit.velocity * tail);
     }
 }

@@ -9,9 +9,13 @@
 
 namespace trackgen {
 
-// A first-order high-pass at about 5 Hz: removes offset, leaves the lowest bass note alone.
+// A first-order high-pass: removes offset, leaves the lowest bass note alone. Its pole is
+// 1 - 2*pi*corner/44100; the voices and the mix use a corner at about 5 Hz.
 class DcBlocker {
   public:
+    constexpr static double voicePole = 0.9993;
+    explicit DcBlocker(double at = voicePole) : pole(at) {}
+
     float run(float x) {
         double y = x - previousIn + pole * previousOut;
         previousIn = x;
@@ -20,8 +24,7 @@ class DcBlocker {
     }
 
   private:
-    constexpr static double pole = 0.9993; // 1 - 2*pi*5/44100
-    double previousIn = 0.0, previousOut = 0.0;
+    double pole, previousIn = 0.0, previousOut = 0.0;
 };
 
 struct Space {

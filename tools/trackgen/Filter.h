@@ -16,15 +16,20 @@ class StateVariableFilter {
     void tune(double hz, double resonance, int rate) {
         double g = std::tan(3.14159265358979 * std::clamp(hz, 20.0, 0.45 * rate) / rate);
         k = 2.0 - 1.9 * resonance;
-        a1 = 1.0 / (1.0 + g * (g + k));
-        a2 = g * a1;
-        a3 = g * a2;
+        double a1 = 1.0 / (1.0 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+        // The two integrators' update written out as one linear step of the state, so the
+        // products run side by side instead of one after another.
+        c11 = 2.0 * a1 - 1.0, c12 = -2.0 * a2, c1in = 2.0 * a2;
+        c21 = 2.0 * a2, c22 = 1.0 - 2.0 * a3, c2in = 2.0 * a3;
     }
 
     double run(double v0, FilterMode mode) {
-        double v3 = v0 - ic2, v1 = a1 * ic1 + a2 * v3, v2 = ic2 + a2 * ic1 + a3 * v3;
-        ic1 = 2.0 * v1 - ic1;
-        ic2 = 2.0 * v2 - ic2;
+        double next1 = c11 * ic1 + c12 * ic2 + c1in * v0;
+        double next2 = c21 * ic1 + c22 * ic2 + c2in * v0;
+        // The band and low outputs are the integrators' mean over the step.
+        double v1 = 0.5 * (ic1 + next1), v2 = 0.5 * (ic2 + next2);
+        ic1 = next1;
+        ic2 = next2;
         switch (mode) {
         case FilterMode::LowPass:
             return v2;
@@ -37,7 +42,8 @@ class StateVariableFilter {
     }
 
   private:
-    double a1 = 0.0, a2 = 0.0, a3 = 0.0, k = 2.0, ic1 = 0.0, ic2 = 0.0;
+    double c11 = -1.0, c12 = 0.0, c1in = 0.0, c21 = 0.0, c22 = 1.0, c2in = 0.0, k = 2.0;
+    double ic1 = 0.0, ic2 = 0.0;
 };
 
 } // namespace trackgen

@@ -1,5 +1,7 @@
 #include "tools/trackgen/Loudness.h"
 
+#include "tools/trackgen/Buffers.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -47,6 +49,9 @@ Biquad highPass(int rate) {
 // Interpolator taps: 4 phases of a 48-tap Kaiser-like (Blackman) windowed sinc, cut at 0.45 of
 // the input rate so the oversampled peaks are the band-limited signal's own.
 constexpr int truePeakFactor = 4, truePeakTaps = 12;
+// Frames per block when looking for the peaks; a block whose loudest sample cannot reach the
+// caller's floor even between samples is skipped (the limiter's ceiling is rarely passed).
+constexpr long truePeakBlock = 256;
 
 const std::array<std::array<float, truePeakTaps>, truePeakFactor>& interpolatorTaps() {
     static const auto taps = [] {
@@ -64,6 +69,21 @@ const std::array<std::array<float, truePeakTaps>, truePeakFactor>& interpolatorT
         return t;
     }();
     return taps;
+}
+
+// How far above the largest input sample any interpolated value can reach (the largest sum of
+// one phase's tap magnitudes), with a thousandth to spare for float rounding in the sums.
+float interpolatorBound() {
+    static const float bound = [] {
+        double largest = 1.0;
+        for (const auto& phase : interpolatorTaps()) {
+            double sum = 0.0;
+            for (float t : phase) sum += std::fabs(t);
+            largest = std::max(largest, sum);
+        }
+        return static_cast<float>(largest * 1.001);
+    }();
+    return bound;
 }
 
 } // namespace
@@ -115,28 +135,48 @@ double integratedLoudness(std::span<const float> interleaved, int channels, int 
     return std::max(KWeighting::absoluteGateLufs, lufs(gated));
 }
 
-std::vector<float> truePeakEnvelope(std::span<const float> interleaved, int channels) {
+std::vector<float> truePeakEnvelope(std::span<const float> interleaved, int channels, float floor) {
+    std::vector<float> envelope;
+    truePeakEnvelope(interleaved, channels, floor, envelope);
+    return envelope;
+}
+
+void truePeakEnvelope(std::span<const float> interleaved, int channels, float floor,
+                      std::vector<float>& envelope) {
     const auto& taps = interpolatorTaps();
     long frames = static_cast<long>(interleaved.size()) / channels;
-    std::vector<float> envelope(static_cast<size_t>(frames), 0.f);
-    // One channel at a time, padded with silence, so the filter runs over contiguous samples.
+    if (envelope.capacity() < static_cast<size_t>(frames))
+        envelope = silentSamples(static_cast<size_t>(frames));
+    else
+        envelope.assign(static_cast<size_t>(frames), 0.f);
+    // One channel and one block at a time, copied with the silence around the piece into a
+    // window that the filter runs over contiguously: frame `start + m` reads window[m, m + taps).
     constexpr int half = truePeakTaps / 2;
-    std::vector<float> padded(static_cast<size_t>(frames + truePeakTaps), 0.f);
+    std::array<float, truePeakBlock + truePeakTaps - 1> window{};
     for (int c = 0; c < channels; ++c) {
-        for (long i = 0; i < frames; ++i)
-            padded[static_cast<size_t>(i + half)] = interleaved[static_cast<size_t>(i * channels + c)];
-        for (long i = 0; i < frames; ++i) {
-            const float* x = &padded[static_cast<size_t>(i + 1)];
-            float peak = std::fabs(x[half - 1]);
-            for (int phase = 0; phase < truePeakFactor; ++phase) {
-                float sum = 0.f;
-                for (int j = 0; j < truePeakTaps; ++j) sum += taps[phase][j] * x[truePeakTaps - 1 - j];
-                peak = std::max(peak, std::fabs(sum));
+        for (long start = 0; start < frames; start += truePeakBlock) {
+            long count = std::min<long>(truePeakBlock, frames - start);
+            float loudest = 0.f;
+            for (long k = 0; k < count + truePeakTaps - 1; ++k) {
+                long at = start - (half - 1) + k;
+                float v = at >= 0 && at < frames ? interleaved[static_cast<size_t>(at * channels + c)] : 0.f;
+                window[static_cast<size_t>(k)] = v;
+                loudest = std::max(loudest, std::fabs(v));
             }
-            envelope[static_cast<size_t>(i)] = std::max(envelope[static_cast<size_t>(i)], peak);
+            if (loudest * interpolatorBound() <= floor) continue;
+            for (long m = 0; m < count; ++m) {
+                const float* x = &window[static_cast<size_t>(m)];
+                float peak = std::fabs(x[half - 1]);
+                for (int phase = 0; phase < truePeakFactor; ++phase) {
+                    float sum = 0.f;
+                    for (int j = 0; j < truePeakTaps; ++j) sum += taps[phase][j] * x[truePeakTaps - 1 - j];
+                    peak = std::max(peak, std::fabs(sum));
+                }
+                float& e = envelope[static_cast<size_t>(start + m)];
+                e = std::max(e, peak);
+            }
         }
     }
-    return envelope;
 }
 
 double truePeakDb(std::span<const float> interleaved, int channels) {

@@ -16,8 +16,12 @@ namespace trackgen {
 double integratedLoudness(std::span<const float> interleaved, int channels, int rate);
 
 // For each frame, the largest magnitude between it and the next frame over all channels,
-// after fourfold oversampling: what a converter would reach.
-std::vector<float> truePeakEnvelope(std::span<const float> interleaved, int channels);
+// after fourfold oversampling: what a converter would reach. Frames whose peak cannot pass
+// `floor` may read anything from 0 to `floor` (the limiter only asks where a ceiling is passed).
+std::vector<float> truePeakEnvelope(std::span<const float> interleaved, int channels, float floor = 0.f);
+// The same into `envelope`, which keeps its memory from call to call.
+void truePeakEnvelope(std::span<const float> interleaved, int channels, float floor,
+                      std::vector<float>& envelope);
 
 // The largest value of truePeakEnvelope, in dB relative to full scale (dBTP).
 double truePeakDb(std::span<const float> interleaved, int channels);

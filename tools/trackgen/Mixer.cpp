@@ -1,5 +1,6 @@
 #include "tools/trackgen/Mixer.h"
 
+#include "tools/trackgen/Buffers.h"
 #include "tools/trackgen/Voice.h"
 
 #include <algorithm>
@@ -8,32 +9,37 @@
 namespace trackgen {
 
 Mixer::Mixer(double seconds)
-    : partBuffer(static_cast<size_t>(seconds * sampleRate)), stereo(partBuffer.size() * 2),
-      reverbSend(partBuffer.size()), chorusSend(partBuffer.size()), echoSend(partBuffer.size()) {}
+    : partBuffer(silentSamples(static_cast<size_t>(seconds * sampleRate))),
+      stereo(silentSamples(partBuffer.size() * 2)), reverbSend(silentSamples(partBuffer.size())),
+      chorusSend(silentSamples(partBuffer.size())), echoSend(silentSamples(partBuffer.size())) {}
 
 void Mixer::placePart(const Placement& p) {
     double angle = (std::clamp(p.pan, -1.f, 1.f) + 1.0) * 0.7853981633974483;
     float gainLeft = static_cast<float>(std::cos(angle) * 1.4142135623730951);
     float gainRight = static_cast<float>(std::sin(angle) * 1.4142135623730951);
     DcBlocker blocker;
-    // The side away from the pan gets the part late; at the centre, the right side does.
-    size_t lag = static_cast<size_t>(p.spreadMs / 1000.f * sampleRate);
+    // The side away from the pan gets the part late; at the centre, the right side does. The
+    // last `lag` blocked samples wait in a ring, so the part buffer is cleared as it is read.
+    size_t lag = static_cast<size_t>(p.spreadMs / 1000.f * sampleRate), slot = 0;
+    std::vector<float> waiting(lag, 0.f);
     bool lateLeft = p.pan > 0.f;
-    float lagged = 0.f;
+    // A send that is off adds nothing: its buffer is left untouched.
+    bool toReverb = p.reverb != 0.f, toChorus = p.chorus != 0.f, toEcho = p.echo != 0.f;
     for (size_t i = 0; i < partBuffer.size(); ++i) {
         float x = blocker.run(partBuffer[i]);
-        partBuffer[i] = x;
-        if (lag > 0)
-            lagged = i >= lag ? partBuffer[i - lag] : 0.f;
-        else
-            lagged = x;
+        partBuffer[i] = 0.f;
+        float lagged = x;
+        if (lag > 0) {
+            lagged = waiting[slot];
+            waiting[slot] = x;
+            slot = slot + 1 == lag ? 0 : slot + 1;
+        }
         stereo[2 * i] += (lateLeft ? lagged : x) * gainLeft;
         stereo[2 * i + 1] += (lateLeft ? x : lagged) * gainRight;
-        reverbSend[i] += x * p.reverb;
-        chorusSend[i] += x * p.chorus;
-        echoSend[i] += x * p.echo;
+        if (toReverb) reverbSend[i] += x * p.reverb;
+        if (toChorus) chorusSend[i] += x * p.chorus;
+        if (toEcho) echoSend[i] += x * p.echo;
     }
-    std::fill(partBuffer.begin(), partBuffer.end(), 0.f);
 }
 
 std::vector<float> Mixer::finish(const Space& space) {

@@ -3,7 +3,7 @@
 //
 // Loudness follows EBU R128 (integrated, K-weighted and gated, in LUFS); -14 LUFS is what the
 // common streaming players aim at, so the six sit evenly between other music. Vorbis coding at
-// our quality raises true peaks by up to about 1.8 dB on bright drums, so the limiter aims 2.5
+// our quality raises true peaks by up to about 2.3 dB on bright drums, so the limiter aims 3
 // decibels under the -1 dBTP ceiling that the decoded file must keep.
 #pragma once
 
@@ -14,7 +14,7 @@ struct TrackTargets {
     double loudnessToleranceLu = 1.0; // each track's distance from the target
     double loudnessSpreadLu = 1.5;    // loudest minus quietest of the six
     double truePeakCeilingDb = -1.0;  // dBTP of the decoded file
-    double limiterCeilingDb = -3.5;   // what the generator's limiter holds before encoding
+    double limiterCeilingDb = -4.0;   // what the generator's limiter holds before encoding
     double minSeconds = 150.0, maxSeconds = 240.0;
     double maxDc = 0.001; // mean of each channel
     double minCorrelation = 0.5, maxCorrelation = 0.93;

@@ -52,14 +52,27 @@ double oscillator(Wave wave, double phase, double dt, double duty) {
     return 0.0;
 }
 
-double envelopeAt(const Envelope& e, double t, double length) {
-    auto held = [&](double at) {
-        if (at < e.attack) return at / e.attack;
-        return e.sustain + (1.0 - e.sustain) * std::exp(-(at - e.attack) / std::max(1e-4f, e.decay));
-    };
-    if (t < length) return held(t);
-    return held(length) * std::exp(-(t - length) / std::max(1e-4f, e.release));
-}
+// An envelope over one note: attack, decay to the sustain level while held, then release from
+// wherever it stood when the note ended (worked out once).
+class EnvelopeCurve {
+  public:
+    EnvelopeCurve(const Envelope& envelope, double noteLength)
+        : e(envelope), length(noteLength), atRelease(held(noteLength)) {}
+
+    double at(double t) const {
+        if (t < length) return held(t);
+        return atRelease * std::exp(-(t - length) / std::max(1e-4f, e.release));
+    }
+
+  private:
+    double held(double t) const {
+        if (t < e.attack) return t / e.attack;
+        return e.sustain + (1.0 - e.sustain) * std::exp(-(t - e.attack) / std::max(1e-4f, e.decay));
+    }
+
+    Envelope e;
+    double length, atRelease;
+};
 
 // The unison oscillators and the sub-octave of one note, filled a control block at a time with
 // the wave chosen at compile time so the inner loop has no branches on it.
@@ -121,6 +134,12 @@ double pitchAt(const Patch& p, const Note& n, double t) {
     return pitch;
 }
 
+Envelope amplitudeEnvelope(const Patch& p, const Note& n) {
+    Envelope e = p.amp;
+    if (n.release >= 0.f) e.release = n.release;
+    return e;
+}
+
 } // namespace
 
 double midiToHz(double note) {
@@ -128,7 +147,7 @@ double midiToHz(double note) {
 }
 
 double soundingSeconds(const Patch& patch, const Note& note) {
-    return note.length + releaseTimeConstants * patch.amp.release;
+    return note.length + releaseTimeConstants * amplitudeEnvelope(patch, note).release;
 }
 
 void renderNote(const Patch& p, const Note& n, std::vector<float>& out) {
@@ -136,36 +155,48 @@ void renderNote(const Patch& p, const Note& n, std::vector<float>& out) {
     long frames = std::lround(soundingSeconds(p, n) * sampleRate);
     frames = std::min(frames, static_cast<long>(out.size()) - first);
     Oscillators oscillators(p);
+    EnvelopeCurve amp(amplitudeEnvelope(p, n), n.length), sweep(p.filterEnvelope, n.length);
     float accent = n.accent ? 1.f : 0.f;
     double fade = 0.01 * sampleRate; // the last samples ramp to exact silence
     bool filtered = p.cutoffHz < openCutoffHz || p.envelopeOctaves > 0.f || p.lfoOctaves > 0.f ||
                     p.filter != FilterMode::LowPass;
+    double sweepOctaves = p.envelopeOctaves * n.velocity + p.accentOctaves * accent;
     StateVariableFilter filter;
     std::array<double, controlFrames> block{};
-    double nextLevel = 0.0;
+    double nextLevel = 0.0, pitch = -1.0, dt = 0.0, cutoff = -1.0;
     double gain =
         p.gain * n.velocity * (1.0 + 0.3 * accent) / std::sqrt(static_cast<double>(oscillators.voices));
+    // Each control value is worked out only when something moves it: a steady pitch or cutoff
+    // keeps its last result, a modulation at depth zero is not evaluated at all.
     for (long at = 0; at < frames; at += controlFrames) {
         double t0 = static_cast<double>(at) / sampleRate;
         double t1 = static_cast<double>(at + controlFrames) / sampleRate;
-        double pitch = pitchAt(p, n, t0);
-        double dt = midiToHz(pitch) / sampleRate;
-        double duty = p.pulseWidth + p.pwmDepth * std::sin(twoPi * p.pwmRate * t0);
+        double bent = pitchAt(p, n, t0);
+        if (bent != pitch) pitch = bent, dt = midiToHz(pitch) / sampleRate;
+        double duty = p.pulseWidth;
+        if (p.pwmDepth != 0.f) duty += p.pwmDepth * std::sin(twoPi * p.pwmRate * t0);
         int count = static_cast<int>(std::min<long>(controlFrames, frames - at));
         oscillators.fill(p, dt, duty, block.data(), count);
         if (filtered) {
-            double envelope = envelopeAt(p.filterEnvelope, t0, n.length);
-            double octaves = p.keyTrack * (pitch - 60.0) / 12.0 +
-                             (p.envelopeOctaves * n.velocity + p.accentOctaves * accent) * envelope +
-                             p.lfoOctaves * std::sin(twoPi * p.lfoHz * (n.start + t0));
-            filter.tune(p.cutoffHz * std::exp2(octaves), p.resonance, sampleRate);
+            double octaves = p.keyTrack * (pitch - 60.0) / 12.0;
+            if (sweepOctaves != 0.0) octaves += sweepOctaves * sweep.at(t0);
+            if (p.lfoOctaves != 0.f) octaves += p.lfoOctaves * std::sin(twoPi * p.lfoHz * (n.start + t0));
+            double hz = p.cutoffHz * std::exp2(octaves);
+            if (hz != cutoff) cutoff = hz, filter.tune(hz, p.resonance, sampleRate);
             for (int i = 0; i < count; ++i)
                 block[static_cast<size_t>(i)] = filter.run(block[static_cast<size_t>(i)], p.filter);
         }
-        double level0 = at == 0 ? envelopeAt(p.amp, t0, n.length) : nextLevel;
-        double level1 = envelopeAt(p.amp, t1, n.length);
+        double level0 = at == 0 ? amp.at(t0) : nextLevel;
+        double level1 = amp.at(t1);
         nextLevel = level1;
         float* target = &out[static_cast<size_t>(first + at)];
+        if (frames - at - count >= fade) {
+            for (int i = 0; i < count; ++i) {
+                double level = level0 + (level1 - level0) * i / controlFrames;
+                target[i] += static_cast<float>(block[static_cast<size_t>(i)] * level * gain);
+            }
+            continue;
+        }
         for (int i = 0; i < count; ++i) {
             double level = level0 + (level1 - level0) * i / controlFrames;
             double tail = std::min(1.0, static_cast<double>(frames - at - i) / fade);

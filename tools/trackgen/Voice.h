@@ -49,6 +49,7 @@ struct Note {
     double fromPitch = -1.0;          // slide from here when >= 0
     float velocity = 1.f;
     bool accent = false;
+    float release = -1.f; // seconds; when >= 0 this note rings out longer than its patch's release
 };
 
 // Adds `note` played by `patch` into `out` (mono, sampleRate), clipping at the buffer's end.
