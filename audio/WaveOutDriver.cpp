@@ -1,12 +1,11 @@
 #include "audio/WaveOutDriver.h"
 
 #include "platform/Report.h"
+#include "platform/ThreadPriority.h"
 
 #include <chrono>
 #include <cstdio>
-#include <sys/resource.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace audio {
 
@@ -17,11 +16,6 @@ constexpr std::uint32_t valueMask = 0x7fffff; // positions wrap at 2^23
 // reset does not hand its buffers back must not hold the program.
 constexpr auto returnPollPeriod = std::chrono::milliseconds(20);
 constexpr int maxReturnPolls = 100;
-
-// Above-normal priority where the system allows it; a refusal (no privilege) changes nothing.
-void raisePriority() {
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -5);
-}
 
 } // namespace
 
@@ -152,7 +146,7 @@ bool WaveOutDriver::start() {
 }
 
 void WaveOutDriver::refillThread(WaveOutDriver* driver) {
-    raisePriority();
+    platform::raiseCurrentThread(platform::ThreadRole::Refill);
     do {
         driver->refill();
         driver->sleepUnlessStopped();

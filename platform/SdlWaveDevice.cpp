@@ -16,6 +16,7 @@
 // track the old stream has long been silent, so the next track follows at once.
 // Desktop mixers see the application "Glasswing", the stream named after the track, role "music".
 #include "platform/PcmFade.h"
+#include "platform/ThreadPriority.h"
 #include "platform/WaveDevice.h"
 
 #include <SDL.h>
@@ -26,11 +27,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -53,15 +50,11 @@ struct SdlOutputSettings {
     // sound server holds about one period, and mixes a new stream in over what it had rendered
     // ahead, less than one more.
     int drainPeriods;
-    // Round-robin priority 10 of 1 to 99: above every ordinary thread, far below the system's
-    // own; without that right, nice -10.
-    int realtimePriority;
-    int fallbackNice;
     const char* applicationName;
     const char* streamRole;
 };
 constexpr SdlOutputSettings sdlOutput{
-    1024, std::chrono::milliseconds(200), std::chrono::milliseconds(100), 2, 10, -10, "Glasswing", "music"};
+    1024, std::chrono::milliseconds(200), std::chrono::milliseconds(100), 2, "Glasswing", "music"};
 
 bool startAudio() {
     if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
@@ -74,16 +67,6 @@ bool startAudio() {
     // properties named in PULSE_PROP_* to every stream of the process. A user's own setting wins.
     SDL_setenv("PULSE_PROP_media.role", sdlOutput.streamRole, 0);
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-}
-
-// SDL's own request for a real-time audio thread goes through a desktop service that may be
-// missing; where the system lets the process raise its threads itself, the callback does so on
-// its first call. Refusals change nothing.
-void raiseAudioThread() {
-    sched_param param{};
-    param.sched_priority = sdlOutput.realtimePriority;
-    if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) != 0)
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), sdlOutput.fallbackNice);
 }
 
 enum class Gain { Full, FadingOut, Silent, FadingIn };
@@ -256,7 +239,10 @@ class SdlWaveDevice final : public WaveDevice {
     // SDL asks for one period of `stream`. A stream that is open waits briefly for its first
     // buffer, so that a track starts with its own first sample rather than a period of silence.
     void copy(Stream& stream, Uint8* bytes, int length) {
-        if (!stream.raised) raiseAudioThread();
+        // SDL's own request for a real-time audio thread goes through a desktop service that may
+        // be missing; where the system lets the process raise its threads itself, the callback
+        // does so on its first call.
+        if (!stream.raised) raiseCurrentThread(ThreadRole::AudioCallback);
         stream.raised = true;
         std::unique_lock lock(queueMutex);
         if (&stream == current && !stream.written)
