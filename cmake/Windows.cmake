@@ -19,6 +19,8 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2::SDL2-static)
 add_library(PkgConfig::GLSTACK INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::GLSTACK INTERFACE glu32 opengl32)
 add_link_options(-static)
+# printf and its kin with the C99 formats (%zu), as on Linux.
+add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)
 
 # Called with the musicdisk's target once it exists: a program of the windows subsystem (no
 # console window), with the icon as its resource, the tracks beside it.
@@ -39,9 +41,11 @@ function(glasswing_windows_executable target)
   endforeach()
   add_custom_command(OUTPUT ${ico} COMMAND ${ICOTOOL} -c -o ${ico} ${icotool_args} DEPENDS ${ICON_PNGS}
                      COMMENT "Making the program's icon")
+  add_custom_target(icon DEPENDS ${ico})
+  set(GLASSWING_ICON_FILE ${ico})
   configure_file(${CMAKE_SOURCE_DIR}/platform/windows/glasswing.rc.in ${CMAKE_BINARY_DIR}/glasswing.rc @ONLY)
-  set_source_files_properties(${CMAKE_BINARY_DIR}/glasswing.rc PROPERTIES OBJECT_DEPENDS ${ico})
   target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/glasswing.rc)
+  add_dependencies(${target} icon)
 
   file(GLOB TRACKS ${GLASSWING_NATIVE_BUILD}/tracks/*.ogg)
   add_custom_target(tracks ALL

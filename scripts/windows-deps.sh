@@ -85,8 +85,11 @@ toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/MingwToolchain.cmake" -DCMAKE_INS
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$stage")
 
 step "libogg" autotools "$(folder libogg)"
+# With the floating-point options Debian's own build of libvorbis gets on x86 Linux (its
+# configure gives them to Linux hosts only): without them the decode differs from the Linux one
+# in the last bit of a few samples.
 step "libvorbis" autotools "$(folder libvorbis)" --disable-docs --disable-examples --disable-oggtest \
-  --with-ogg="$stage"
+  --with-ogg="$stage" CFLAGS="-O2 -ffast-math -mno-ieee-fp"
 
 giflib() {
   local dir objects=()

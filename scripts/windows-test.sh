@@ -13,12 +13,16 @@ windows=${GLASSWING_WINDOWS_DIR:-build-win}
 scripts/windows-build.sh "$native" "$windows"
 
 # Wine in a prefix of this job's own, quiet, without the installers of its .NET and HTML engines.
-# The prefix is made once up front (its first start takes long), and one Wine server serves every
-# start of a program until the job ends.
+# The prefix is made once up front (its first start takes long); then one Wine server, and the
+# services Wine starts with the first program, serve every program until the job ends. The
+# services are started here, on /dev/null: started by a test they would hold its output pipe
+# open, and the test runner would wait for it.
 export WINEPREFIX=$PWD/$windows/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 env -u DISPLAY wineboot -i >/dev/null 2>&1
+wineserver -w
 wineserver -p
 trap 'wineserver -k' EXIT
+env -u DISPLAY wineboot >/dev/null 2>&1
 ctest --test-dir "$windows" --output-on-failure --timeout 300
 
 cmake -S . -B "$native" -DGLASSWING_WINDOWS_BUILD="$PWD/$windows" >/dev/null

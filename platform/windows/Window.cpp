@@ -2,8 +2,9 @@
 // SetLayeredWindowAttributes gives it both the colour key (pixels of exactly that colour are
 // invisible and click-through) and the alpha of the rest; the system applies both to whatever is
 // painted, so the key needs no shape to be rebuilt. (SDL's own shaped window cuts a region
-// instead, which leaves a one-pixel fringe of the key colour under Wine.) Until makeLayered gives
-// the key, the window is layered at full alpha: a layered window with no attributes is never shown.
+// instead, which leaves a one-pixel fringe of the key colour under Wine.) The window becomes
+// layered when it is given its key, and is given its attributes in the same step: a layered
+// window without them is never shown.
 // The pointer and the left button are read from the system (GetCursorPos, GetAsyncKeyState), the
 // resolution from the screen's device context.
 // Thread rule and limits as in Window.h.
@@ -60,15 +61,11 @@ bool Window::create(const char* title, int x, int y, int width, int height, std:
         reason = std::string("cannot create the window: ") + SDL_GetError();
         return false;
     }
-    HWND handle = nativeHandle(window);
-    shaped =
-        handle != nullptr &&
-        SetWindowLongPtrW(handle, GWL_EXSTYLE, GetWindowLongPtrW(handle, GWL_EXSTYLE) | WS_EX_LAYERED) != 0;
+    shaped = nativeHandle(window) != nullptr;
     placeX = x;
     placeY = y;
     alphaLevel = 255;
     resizeSurface(width, height);
-    if (shaped) applyShape(0);
     return true;
 }
 
@@ -83,9 +80,11 @@ int Window::screenDpi() {
 bool Window::applyShape(std::uint32_t keyRgb) {
     HWND handle = nativeHandle(window);
     if (!shaped || handle == nullptr) return false;
-    const DWORD flags = keyed ? LWA_COLORKEY | LWA_ALPHA : LWA_ALPHA;
-    return SetLayeredWindowAttributes(handle, colourRef(keyRgb), static_cast<BYTE>(alphaLevel), flags) !=
-           FALSE;
+    if (!keyed) return true; // a plain window until it is given its key
+    const LONG_PTR style = GetWindowLongPtrW(handle, GWL_EXSTYLE);
+    if ((style & WS_EX_LAYERED) == 0) SetWindowLongPtrW(handle, GWL_EXSTYLE, style | WS_EX_LAYERED);
+    return SetLayeredWindowAttributes(handle, colourRef(keyRgb), static_cast<BYTE>(alphaLevel),
+                                      LWA_COLORKEY | LWA_ALPHA) != FALSE;
 }
 
 bool Window::setOpacity(float opacity) {

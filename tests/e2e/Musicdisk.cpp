@@ -14,7 +14,7 @@ namespace e2e {
 std::unique_ptr<testsupport::XvfbServer> MusicdiskTest::xserver;
 
 void MusicdiskTest::SetUpTestSuite() {
-    xserver = std::make_unique<testsupport::XvfbServer>(1024, 768);
+    xserver = std::make_unique<testsupport::XvfbServer>(screenWidth, screenHeight);
 }
 
 void MusicdiskTest::TearDownTestSuite() {

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +45,8 @@ class MusicdiskTest : public ::testing::Test {
     // so that start-up is over and input is handled at once; false after the deadline.
     bool waitForFrames();
 
+    // The private X server's screen.
+    static constexpr int screenWidth = 1024, screenHeight = 768;
     static std::unique_ptr<testsupport::XvfbServer> xserver;
     std::unique_ptr<testsupport::ChildProcess> musicdisk;
     testsupport::XWindow window = 0;

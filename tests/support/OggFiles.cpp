@@ -16,7 +16,8 @@ TempDir::TempDir() {
     std::random_device random;
     std::error_code error;
     do {
-        dir = (std::filesystem::temp_directory_path() / ("glasswing-test-" + std::to_string(random()))).string();
+        dir = (std::filesystem::temp_directory_path() / ("glasswing-test-" + std::to_string(random())))
+                  .string();
     } while (!std::filesystem::create_directory(dir, error) && !error);
 }
 
