@@ -22,6 +22,10 @@ fi
 cmake --build "$native" --target tracks icons -j"$jobs"
 
 prefix=$(scripts/windows-deps.sh "$windows")
+# A build configured against another prefix (older libraries) has their paths in its cache.
+if ! grep -qx "GLASSWING_WINDOWS_PREFIX:[A-Z]*=$prefix" "$windows/CMakeCache.txt" 2>/dev/null; then
+  rm -f "$windows/CMakeCache.txt"
+fi
 cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/MingwToolchain.cmake" \
   -DGLASSWING_WINDOWS_PREFIX="$prefix" -DGLASSWING_NATIVE_BUILD="$(cd "$native" && pwd)" \
   -DCMAKE_BUILD_TYPE=Release -DGLASSWING_WERROR=ON "$@" >/dev/null
