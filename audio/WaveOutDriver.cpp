@@ -146,7 +146,7 @@ bool WaveOutDriver::start() {
 }
 
 void WaveOutDriver::refillThread(WaveOutDriver* driver) {
-    platform::raiseCurrentThread(platform::ThreadRole::Refill);
+    platform::raiseRefillThread();
     do {
         driver->refill();
         driver->sleepUnlessStopped();

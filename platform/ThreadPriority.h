@@ -1,15 +1,10 @@
-// Best-effort priorities for the threads that keep the sound going: raised where the system
-// allows it, and a refusal (no privilege) changes nothing.
-// Thread rule: each thread raises itself. Limits: never lowered again; the thread ends instead.
+// The audio driver's refill thread runs above the ordinary threads (and below the device's own,
+// platform/AudioThread.h) where the system allows it; a refusal (no privilege) changes nothing.
+// Thread rule: acts on the calling thread only.
 #pragma once
 
 namespace platform {
 
-enum class ThreadRole {
-    Refill,        // the audio driver's refill thread: above the ordinary threads
-    AudioCallback, // the device's own thread that hands the sound on: above that again
-};
-
-void raiseCurrentThread(ThreadRole role);
+void raiseRefillThread();
 
 } // namespace platform

@@ -1,13 +1,12 @@
-// Thread priorities on Windows: the scheduler's own levels, which every process may use.
+// The refill thread's priority on Windows: the scheduler's above-normal level.
 #include "platform/ThreadPriority.h"
 
 #include <windows.h>
 
 namespace platform {
 
-void raiseCurrentThread(ThreadRole role) {
-    SetThreadPriority(GetCurrentThread(), role == ThreadRole::Refill ? THREAD_PRIORITY_ABOVE_NORMAL
-                                                                     : THREAD_PRIORITY_TIME_CRITICAL);
+void raiseRefillThread() {
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
 }
 
 } // namespace platform
