@@ -1,17 +1,14 @@
 #include "app/SessionState.h"
 
+#include "platform/Files.h"
 #include "platform/Report.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace app {
 
@@ -27,17 +24,6 @@ bool readInt(std::istringstream& in, int& value) {
     for (std::size_t i = start; i < word.size(); ++i)
         if (word[i] < '0' || word[i] > '9') return false;
     value = std::stoi(word);
-    return true;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
     return true;
 }
 
@@ -113,18 +99,15 @@ bool saveSessionState(const std::string& path, const SessionState& state) {
     if (path.empty()) return false;
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
-    std::string temporary = path + ".tmp" + std::to_string(getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && writeAll(fd, formatSessionState(state)) && ::fsync(fd) == 0;
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    platform::report("APP", "cannot save the session in %s: %s", path.c_str(), std::strerror(errno));
-    ::unlink(temporary.c_str());
+    std::string reason;
+    if (platform::replaceFile(path, formatSessionState(state), reason)) return true;
+    platform::report("APP", "cannot save the session in %s: %s", path.c_str(), reason.c_str());
     return false;
 }
 
 void forgetSessionState(const std::string& path) {
-    if (!path.empty()) ::unlink(path.c_str());
+    std::error_code error;
+    if (!path.empty()) fs::remove(path, error);
 }
 
 bool windowOnAScreen(int x, int y, int width, int height, const std::vector<platform::Rect>& screens) {

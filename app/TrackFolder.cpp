@@ -1,5 +1,6 @@
 #include "app/TrackFolder.h"
 
+#include "platform/Files.h"
 #include "platform/Report.h"
 
 #include <algorithm>
@@ -40,9 +41,8 @@ std::string under(const std::string& base, const char* sub) {
 
 TrackFolderContext currentTrackFolderContext() {
     TrackFolderContext context;
-    std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (!error) context.executableDir = exe.parent_path().string();
+    fs::path exe = platform::executablePath();
+    if (!exe.empty()) context.executableDir = exe.parent_path().string();
     context.relativeDataDir = GLASSWING_RELATIVE_DATADIR;
     context.installedDataDir = GLASSWING_DATADIR;
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"})

@@ -1,13 +1,11 @@
 #include "audio/WaveOutDriver.h"
 
 #include "platform/Report.h"
+#include "platform/ThreadPriority.h"
 
 #include <chrono>
 #include <cstdio>
-#include <pthread.h>
-#include <sys/resource.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace audio {
 
@@ -18,13 +16,6 @@ constexpr std::uint32_t valueMask = 0x7fffff; // positions wrap at 2^23
 // reset does not hand its buffers back must not hold the program.
 constexpr auto returnPollPeriod = std::chrono::milliseconds(20);
 constexpr int maxReturnPolls = 100;
-
-// Above-normal priority where the system allows it; a refusal (no privilege) changes nothing.
-// The name shows in the system's tools (top -H, /proc) beside SDL's and Mesa's named threads.
-void raisePriority() {
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -5);
-    pthread_setname_np(pthread_self(), "glasswing-fill");
-}
 
 } // namespace
 
@@ -156,7 +147,7 @@ bool WaveOutDriver::start() {
 }
 
 void WaveOutDriver::refillThread(WaveOutDriver* driver) {
-    raisePriority();
+    platform::raiseRefillThread();
     do {
         driver->refill();
         driver->waitForDevice();

@@ -62,13 +62,6 @@ GlCanvas::~GlCanvas() {
     }
 }
 
-std::uint8_t* GlCanvas::createBitmap(int width, int height) {
-    bitmapWidth = width;
-    bitmapHeight = height;
-    bitmap.assign(static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(height), 0);
-    return bitmap.data();
-}
-
 int GlCanvas::choosePixelFormat(const GlPixelFormat& format) {
     if (display == nullptr) display = openDisplay();
     if (display == EGL_NO_DISPLAY || !eglBindAPI(EGL_OPENGL_API)) return 0;
@@ -138,18 +131,6 @@ void GlCanvas::deleteContext(void* context) {
     if (context == nullptr) return;
     eglDestroyContext(display, context);
     if (context == current) current = nullptr;
-}
-
-void GlCanvas::readBack(int x, int y, int width, int height) {
-    if (surface == nullptr || current == nullptr) return;
-    // Bottom-up rows: bitmap row r is GL row r, and the rectangle's lowest row is GL row
-    // bitmapHeight - y - height.
-    int glY = bitmapHeight - y - height;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, bitmapWidth);
-    glReadPixels(x, glY, width, height, GL_BGR, GL_UNSIGNED_BYTE,
-                 bitmap.data() + (static_cast<std::size_t>(glY) * bitmapWidth + x) * 3);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
 }
 
 bool GlCanvas::readBackInto(int x, int y, int width, int height, std::uint32_t* to, int pitch) {

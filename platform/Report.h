@@ -9,8 +9,10 @@
 
 namespace platform {
 
-void report(const char* subsystem, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The formats are C99's (%zu included) on every system: gnu_printf, as Windows builds format with
+// mingw's own printf rather than the system's older one.
+void report(const char* subsystem, const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
 void reportInBox(const char* caption, const char* subsystem, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+    __attribute__((format(gnu_printf, 3, 4)));
 
 } // namespace platform

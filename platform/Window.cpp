@@ -1,23 +1,20 @@
+// What the window does alike on every system: events, the surface and its presentation, the icon
+// and the pointer's place in the window. What differs (creating the window, its key colour and
+// opacity, the pointer and the screen's resolution) lives in the back ends, linux/Window*.cpp
+// and windows/Window*.cpp.
 #include "platform/Window.h"
 
-#include "platform/X11Present.h"
-#include "platform/X11Screen.h"
+#include "platform/WindowSystem.h"
 
 #include <SDL.h>
-#include <SDL_shape.h>
-#include <SDL_syswm.h>
 #include <algorithm>
 #include <atomic>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace platform {
 namespace {
 
 Uint32 quitEventType = 0;
-// Whether the visual asked of SDL for windows carries alpha (XWayland).
-bool alphaVisual = false;
 // Registered by the user-interface thread; read by the media service's thread when it posts.
 std::atomic<Uint32> mediaEventType{0};
 
@@ -98,27 +95,14 @@ Message translate(const SDL_Event& event) {
 
 } // namespace
 
-bool Window::startVideo(std::string& reason) {
-    // Without this hint the first surface request turns the window into a GL window, which
-    // loses its shape and its place on the screen.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // A music player must let the screen saver and power saving take over the screen.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    std::string visual = x11::windowVisualId(alphaVisual);
-    if (!visual.empty()) SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual.c_str());
-    const char* display = std::getenv("DISPLAY");
-    if ((display == nullptr || *display == 0) && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        reason = "no display: DISPLAY is not set";
-        return false;
-    }
+bool startEvents(const char* display, std::string& reason) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         reason = std::string("cannot start the video subsystem: ") + SDL_GetError();
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-        reason = std::string("cannot open the display ") + (display ? display : "");
+        reason = std::string("cannot open the display ") + display;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -129,29 +113,6 @@ bool Window::startVideo(std::string& reason) {
 
 void Window::stopVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
-bool Window::create(const char* title, int x, int y, int width, int height, std::string& reason) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        reason = "the video subsystem is not running";
-        return false;
-    }
-    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-    const int screenWidth = width * pixelScale, screenHeight = height * pixelScale;
-    window = SDL_CreateShapedWindow(title, x, y, screenWidth, screenHeight, flags);
-    shaped = window != nullptr;
-    if (window == nullptr) window = SDL_CreateWindow(title, x, y, screenWidth, screenHeight, flags);
-    if (window == nullptr) {
-        reason = std::string("cannot create the window: ") + SDL_GetError();
-        return false;
-    }
-    placeX = x;
-    placeY = y;
-    x11::useDefaultColormap(window);
-    SDL_Surface* screen = SDL_GetWindowSurface(window);
-    perPixelAlpha = alphaVisual && screen != nullptr && screen->format->Amask == 0xff000000u;
-    resizeSurface(width, height);
-    return true;
 }
 
 void Window::resizeSurface(int width, int height) {
@@ -224,10 +185,6 @@ std::vector<Rect> Window::screenBounds() {
         if (SDL_GetDisplayBounds(i, &r) == 0) screens.push_back(Rect{r.x, r.y, r.x + r.w, r.y + r.h});
     }
     return screens;
-}
-
-int Window::screenDpi() {
-    return x11::screenDpi();
 }
 
 bool Window::waitMessage(Message& message, int timeoutMs) {
@@ -303,7 +260,8 @@ void Window::update(const Rect* rects, int count) {
     int n = 0;
     for (int i = 0; i < count && n < 8; ++i)
         if (present(rects[i], &screenRects[n])) ++n;
-    if (n > 0 && !x11::putRects(window, screenRects, n)) SDL_UpdateWindowSurfaceRects(window, screenRects, n);
+    if (n > 0 && !putSurfaceRects(window, screenRects, n))
+        SDL_UpdateWindowSurfaceRects(window, screenRects, n);
 }
 
 void Window::updateAll() {
@@ -321,60 +279,12 @@ void Window::refreshShape() {
     if (keyed) applyShape(key);
 }
 
-bool Window::applyShape(std::uint32_t keyRgb) {
-    if (!shaped || !presentAll()) return false;
-    // The shape is cut from the window's own pixels magnified, not from the screen's copy, which
-    // may carry alpha.
-    const int s = pixelScale, width = surfaceWidth * s, height = surfaceHeight * s;
-    std::vector<std::uint32_t> magnified(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            magnified[static_cast<std::size_t>(y) * width + x] =
-                pixels[static_cast<std::size_t>(y / s) * surfaceWidth + x / s];
-    SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormatFrom(magnified.data(), width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_RGB888);
-    if (shape == nullptr) return false;
-    SDL_WindowShapeMode mode;
-    mode.mode = ShapeModeColorKey;
-    mode.parameters.colorKey = SDL_Color{static_cast<Uint8>(keyRgb >> 16), static_cast<Uint8>(keyRgb >> 8),
-                                         static_cast<Uint8>(keyRgb), 255};
-    bool done = SDL_SetWindowShape(window, shape, &mode) == 0;
-    SDL_FreeSurface(shape);
-    return done;
-}
-
-bool Window::setOpacity(float opacity) {
-    if (!perPixelAlpha) return SDL_SetWindowOpacity(window, opacity) == 0;
-    // The pixels carry the opacity themselves; the property as well would apply it twice.
-    alphaLevel = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
-    updateAll();
-    return true;
-}
-
 void Window::setIcon(const std::uint32_t* xrgb, int width, int height) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(xrgb), width, height,
                                                            32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (icon == nullptr) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
-}
-
-bool Window::leftButtonHeld(int& screenX, int& screenY) {
-    // On X11 the server is asked directly: SDL's global state is a cache refreshed only by the
-    // raw input events it happens to have pumped, which can miss a release or a warp.
-    SDL_Window* any = SDL_GetMouseFocus() != nullptr ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (any != nullptr && SDL_GetWindowWMInfo(any, &info) && info.subsystem == SDL_SYSWM_X11) {
-        ::Window root = 0, child = 0;
-        int windowX = 0, windowY = 0;
-        unsigned mask = 0;
-        Display* display = info.info.x11.display;
-        if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &screenX, &screenY, &windowX,
-                          &windowY, &mask))
-            return (mask & Button1Mask) != 0;
-    }
-    return (SDL_GetGlobalMouseState(&screenX, &screenY) & SDL_BUTTON_LMASK) != 0;
 }
 
 void Window::pointerInWindow(int& x, int& y) const {

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Glasswing need.
+# Installs the Debian packages that building, running and testing Glasswing need; with the
+# argument `windows`, also those of the Windows build (cross compilers, the dependencies' source
+# builds, Wine to test under, and the release's zip).
 # Idempotent and silent when everything is already there; uses sudo only when not root.
 set -euo pipefail
 
@@ -14,6 +16,15 @@ packages=(
   libpulse-dev libxss-dev
   libsdbus-c++-dev dbus dbus-x11 playerctl desktop-file-utils appstream groff-base dpkg-dev file
 )
+if [ "${1:-}" = windows ]; then
+  # Wine without its recommendations, but with what it needs to show windows on X11 and to give
+  # a program OpenGL on a DIB (OSMesa).
+  packages+=(
+    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest
+    wine wine64 libosmesa6 libgl1 libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2
+    libxrender1 libxxf86vm1 icoutils zip unzip
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -14,7 +14,7 @@ namespace e2e {
 std::unique_ptr<testsupport::XvfbServer> MusicdiskTest::xserver;
 
 void MusicdiskTest::SetUpTestSuite() {
-    xserver = std::make_unique<testsupport::XvfbServer>(1024, 768);
+    xserver = std::make_unique<testsupport::XvfbServer>(screenWidth, screenHeight);
 }
 
 void MusicdiskTest::TearDownTestSuite() {
@@ -37,7 +37,7 @@ void MusicdiskTest::launch(std::map<std::string, std::string> env, std::vector<s
     env.emplace("SDL_AUDIODRIVER", "disk");
     env.emplace("SDL_DISKAUDIOFILE", audioPath);
     musicdisk = std::make_unique<testsupport::ChildProcess>(args, env, workDir);
-    window = xserver->findWindow("Glasswing Musicdisk");
+    window = xserver->findWindow("Glasswing Musicdisk", windowTimeoutMs);
     ASSERT_NE(window, 0u) << "no window; stderr: " << musicdisk->stderrText();
 }
 
@@ -68,6 +68,18 @@ std::vector<std::uint32_t> MusicdiskTest::windowPixels() {
     int x = 0, y = 0, w = 0, h = 0;
     xserver->geometry(window, x, y, w, h);
     return xserver->screenshot(x, y, w, h);
+}
+
+std::map<int, std::uint32_t> MusicdiskTest::skinOnScreen() {
+    int wx = 0, wy = 0, ww = 0, wh = 0, sw = 0, sh = 0;
+    xserver->geometry(window, wx, wy, ww, wh);
+    auto screen = xserver->xwdRoot(sw, sh);
+    std::map<int, std::uint32_t> out;
+    for (int y = 0; y < wh && !screen.empty(); ++y)
+        for (int x = 0; x < ww; ++x)
+            if (!inStrip(x, y) && wx + x >= 0 && wx + x < sw && wy + y >= 0 && wy + y < sh)
+                out[y * ww + x] = screen[static_cast<std::size_t>(wy + y) * sw + wx + x];
+    return out;
 }
 
 bool MusicdiskTest::waitForFrames() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,10 +38,15 @@ class MusicdiskTest : public ::testing::Test {
     void clickAt(int x, int y);
     // The window's pixels as 0xRRGGBB, row by row.
     std::vector<std::uint32_t> windowPixels();
+    // The window's pixels outside the strips as xwd records the screen, keyed by window pixel
+    // index (row * width + column); pixels off the screen are left out.
+    std::map<int, std::uint32_t> skinOnScreen();
     // Waits until frames reach the window (the list strip shows the dark scene with bright text),
     // so that start-up is over and input is handled at once; false after the deadline.
     bool waitForFrames();
 
+    // The private X server's screen.
+    static constexpr int screenWidth = 1024, screenHeight = 768;
     static std::unique_ptr<testsupport::XvfbServer> xserver;
     std::unique_ptr<testsupport::ChildProcess> musicdisk;
     testsupport::XWindow window = 0;
@@ -49,6 +55,8 @@ class MusicdiskTest : public ::testing::Test {
     // What launch starts, and where.
     std::string binary = GLASSWING_BINARY;
     std::string workDir = GLASSWING_BUILD_DIR;
+    // How long launch waits for the window to be mapped.
+    int windowTimeoutMs = 10000;
 };
 
 // Asks `condition` every 50 ms until it holds; false if it still does not after the deadline.

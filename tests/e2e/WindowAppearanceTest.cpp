@@ -68,20 +68,6 @@ class WindowAppearanceTest : public MusicdiskTest {
         return backgrounds.back();
     }
 
-    // The window's pixels outside the strips as xwd records the screen, keyed by window pixel
-    // index (row * width + column); pixels off the screen are left out.
-    std::map<int, std::uint32_t> skinOnScreen() {
-        int wx = 0, wy = 0, ww = 0, wh = 0, sw = 0, sh = 0;
-        xserver->geometry(window, wx, wy, ww, wh);
-        auto screen = xserver->xwdRoot(sw, sh);
-        std::map<int, std::uint32_t> out;
-        for (int y = 0; y < wh && !screen.empty(); ++y)
-            for (int x = 0; x < ww; ++x)
-                if (!inStrip(x, y) && wx + x >= 0 && wx + x < sw && wy + y >= 0 && wy + y < sh)
-                    out[y * ww + x] = screen[static_cast<std::size_t>(wy + y) * sw + wx + x];
-        return out;
-    }
-
     // Counts the pixels outside the strips that the screen shows wrong: outside the window's
     // shape the colour behind, inside it the window's own pixel, blended at the window's opacity
     // where a compositor runs (within 3 per channel). `report` says where the first one was.

@@ -6,14 +6,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
+#include <random>
 #include <vorbis/vorbisfile.h>
 
 namespace testsupport {
 
 TempDir::TempDir() {
-    char name[] = "/tmp/glasswing-test-XXXXXX";
-    dir = mkdtemp(name);
+    // A new folder in the system's temporary folder, under random names until one is free.
+    std::random_device random;
+    std::error_code error;
+    do {
+        dir = (std::filesystem::temp_directory_path() / ("glasswing-test-" + std::to_string(random())))
+                  .string();
+    } while (!std::filesystem::create_directory(dir, error) && !error);
 }
 
 TempDir::~TempDir() {

@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-// A folder under /tmp that is removed with everything in it when the object goes.
+// A new folder in the temporary folder, removed with everything in it when the object goes.
 class TempDir {
   public:
     TempDir();

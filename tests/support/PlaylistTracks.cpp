@@ -28,7 +28,7 @@ void startPlaylist() {
 }
 
 PlaylistTracks::PlaylistTracks() {
-    previousDirectory = std::filesystem::current_path();
+    previousDirectory = std::filesystem::current_path().string();
     std::filesystem::create_directories(dir.path("tracks"));
     // Three seconds: longer than the driver's first pass decodes (16384 frames of mono), so no
     // track ends while a test looks.

@@ -1,0 +1,21 @@
+// What the window's system back ends share with its common part. Internal to platform/.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+struct SDL_Rect;
+
+namespace platform {
+
+// Starts SDL's video and events once the back end has given its hints, and refuses SDL's
+// invisible stand-ins (offscreen, dummy), which would otherwise report success; `display` names
+// the display in the reason.
+bool startEvents(const char* display, std::string& reason);
+
+// Puts the rectangles (screen pixels) of the window's SDL surface on the screen without waiting
+// for the display server; false, having sent nothing, where the back end has no such way (the
+// caller then updates through SDL).
+bool putSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count);
+
+} // namespace platform

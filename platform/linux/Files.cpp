@@ -1,0 +1,45 @@
+// File services on Linux: /proc for the executable, and a temporary file that is written,
+// fsync'd and renamed over the old one (rename replaces in one step on POSIX file systems).
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string executablePath() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : exe.string();
+}
+
+bool replaceFile(const std::string& path, const std::string& text, std::string& reason) {
+    std::string temporary = path + ".tmp" + std::to_string(getpid());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    reason = std::strerror(errno);
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+} // namespace platform

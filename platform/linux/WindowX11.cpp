@@ -1,0 +1,121 @@
+// The window on X11 (and XWayland): a shaped SDL window on the screen's default visual, its shape
+// cut from the key-coloured pixels, its opacity through the window property that compositors read
+// (or through the pixels' alpha under XWayland), and the pointer read from the X server.
+// Thread rule and limits as in Window.h.
+#include "platform/Window.h"
+#include "platform/WindowSystem.h"
+#include "platform/X11Present.h"
+#include "platform/X11Screen.h"
+
+#include <SDL.h>
+#include <SDL_shape.h>
+#include <SDL_syswm.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+// Whether the visual asked of SDL for windows carries alpha (XWayland).
+bool alphaVisual = false;
+
+} // namespace
+
+bool Window::startVideo(std::string& reason) {
+    // Without this hint the first surface request turns the window into a GL window, which
+    // loses its shape and its place on the screen.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A music player must let the screen saver and power saving take over the screen.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    std::string visual = x11::windowVisualId(alphaVisual);
+    if (!visual.empty()) SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual.c_str());
+    const char* display = std::getenv("DISPLAY");
+    if ((display == nullptr || *display == 0) && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        reason = "no display: DISPLAY is not set";
+        return false;
+    }
+    return startEvents(display ? display : "", reason);
+}
+
+bool Window::create(const char* title, int x, int y, int width, int height, std::string& reason) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        reason = "the video subsystem is not running";
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    const int screenWidth = width * pixelScale, screenHeight = height * pixelScale;
+    window = SDL_CreateShapedWindow(title, x, y, screenWidth, screenHeight, flags);
+    shaped = window != nullptr;
+    if (window == nullptr) window = SDL_CreateWindow(title, x, y, screenWidth, screenHeight, flags);
+    if (window == nullptr) {
+        reason = std::string("cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    placeX = x;
+    placeY = y;
+    x11::useDefaultColormap(window);
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    perPixelAlpha = alphaVisual && screen != nullptr && screen->format->Amask == 0xff000000u;
+    resizeSurface(width, height);
+    return true;
+}
+
+int Window::screenDpi() {
+    return x11::screenDpi();
+}
+
+bool Window::applyShape(std::uint32_t keyRgb) {
+    if (!shaped || !presentAll()) return false;
+    // The shape is cut from the window's own pixels magnified, not from the screen's copy, which
+    // may carry alpha.
+    const int s = pixelScale, width = surfaceWidth * s, height = surfaceHeight * s;
+    std::vector<std::uint32_t> magnified(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            magnified[static_cast<std::size_t>(y) * width + x] =
+                pixels[static_cast<std::size_t>(y / s) * surfaceWidth + x / s];
+    SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormatFrom(magnified.data(), width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_RGB888);
+    if (shape == nullptr) return false;
+    SDL_WindowShapeMode mode;
+    mode.mode = ShapeModeColorKey;
+    mode.parameters.colorKey = SDL_Color{static_cast<Uint8>(keyRgb >> 16), static_cast<Uint8>(keyRgb >> 8),
+                                         static_cast<Uint8>(keyRgb), 255};
+    bool done = SDL_SetWindowShape(window, shape, &mode) == 0;
+    SDL_FreeSurface(shape);
+    return done;
+}
+
+bool Window::setOpacity(float opacity) {
+    if (!perPixelAlpha) return SDL_SetWindowOpacity(window, opacity) == 0;
+    // The pixels carry the opacity themselves; the property as well would apply it twice.
+    alphaLevel = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+    updateAll();
+    return true;
+}
+
+bool Window::leftButtonHeld(int& screenX, int& screenY) {
+    // On X11 the server is asked directly: SDL's global state is a cache refreshed only by the
+    // raw input events it happens to have pumped, which can miss a release or a warp.
+    SDL_Window* any = SDL_GetMouseFocus() != nullptr ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (any != nullptr && SDL_GetWindowWMInfo(any, &info) && info.subsystem == SDL_SYSWM_X11) {
+        ::Window root = 0, child = 0;
+        int windowX = 0, windowY = 0;
+        unsigned mask = 0;
+        Display* display = info.info.x11.display;
+        if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &screenX, &screenY, &windowX,
+                          &windowY, &mask))
+            return (mask & Button1Mask) != 0;
+    }
+    return (SDL_GetGlobalMouseState(&screenX, &screenY) & SDL_BUTTON_LMASK) != 0;
+}
+
+bool putSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    return x11::putRects(window, rects, count);
+}
+
+} // namespace platform

@@ -1,0 +1,28 @@
+// The media service on Windows: there is no session bus to offer the player on, so the service
+// does nothing and start succeeds quietly. The media keys still reach the musicdisk while its
+// window has the focus, as key messages (Window.cpp translates them into MediaActions).
+// Thread rule and limits as in MediaService.h.
+#include "platform/MediaService.h"
+
+namespace platform {
+
+struct MediaService::Bus {};
+
+MediaService::MediaService() = default;
+MediaService::~MediaService() = default;
+
+void MediaService::preventBusAutolaunch() {}
+
+bool MediaService::start(const MediaIdentity&, const MediaStatus&, std::string&) {
+    return true;
+}
+
+void MediaService::publish(const MediaStatus&) {}
+
+void MediaService::stop() {}
+
+bool MediaService::running() const {
+    return false;
+}
+
+} // namespace platform

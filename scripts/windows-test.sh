@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# CI's Windows job: cross-builds the Windows musicdisk with its unit tests, runs those as an .exe
+# under Wine, and then the smoke test: glasswing.exe under Wine on a private Xvfb, driven and
+# judged by a native test program beside the Linux build.
+#
+#   GLASSWING_BUILD_DIR   the native build folder (default build); its tracks, icons and Linux
+#                         binary are what the Windows build is compared with
+#   GLASSWING_WINDOWS_DIR the Windows build folder (default build-win)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+native=${GLASSWING_BUILD_DIR:-build}
+windows=${GLASSWING_WINDOWS_DIR:-build-win}
+scripts/windows-build.sh "$native" "$windows"
+
+# Wine in a prefix of this job's own, quiet, without the installers of its .NET and HTML engines.
+# The prefix is made once up front (its first start takes long); then one Wine server, and the
+# services Wine starts with the first program, serve every program until the job ends. The
+# services are started here, on /dev/null: started by a test they would hold its output pipe
+# open, and the test runner would wait for it.
+export WINEPREFIX=$PWD/$windows/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+env -u DISPLAY wineboot -i >/dev/null 2>&1
+wineserver -w
+wineserver -p
+trap 'wineserver -k' EXIT
+env -u DISPLAY wineboot >/dev/null 2>&1
+ctest --test-dir "$windows" --output-on-failure --timeout 300
+
+cmake -S . -B "$native" -DGLASSWING_WINDOWS_BUILD="$PWD/$windows" >/dev/null
+cmake --build "$native" --target wine_smoke_tests -j"$(nproc)"
+ctest --test-dir "$native" -R WineSmoke --output-on-failure --timeout 300
