@@ -11,6 +11,7 @@
 #include "app/WindowDrag.h"
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
+#include "audio/TrackSwitcher.h"
 #include "platform/Report.h"
 #include "platform/WaveDevice.h"
 #include "presentation/FrameTick.h"
@@ -129,6 +130,7 @@ void AppWindow::shutdown() {
     presentation::renderer->release();
     // The sound stops cleanly before the window system goes: no refill thread is left writing
     // into a device that SDL is tearing down.
+    audio::trackSwitcher.finish();
     audio::trackPlayer.stopTrack();
     platform::finishSystemWaveDevice();
     hwnd->destroy();

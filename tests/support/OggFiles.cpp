@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
@@ -80,6 +82,36 @@ std::string holePage(long serial, long sequence) {
     ogg_page page{header, 28, body, 255};
     ogg_page_checksum_set(&page);
     return std::string(reinterpret_cast<char*>(header), 28) + std::string(reinterpret_cast<char*>(body), 255);
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string withStatedRate(const std::string& bytes, std::uint32_t rate) {
+    std::string out = bytes;
+    auto* page = reinterpret_cast<unsigned char*>(out.data());
+    const long headerLength = 27 + page[26];
+    // The packet: type 1, "vorbis", version (4 bytes), channels (1), rate (4, little-endian).
+    for (int i = 0; i < 4; ++i) page[headerLength + 12 + i] = static_cast<unsigned char>(rate >> (8 * i));
+    long bodyLength = 0;
+    for (int i = 0; i < page[26]; ++i) bodyLength += page[27 + i];
+    ogg_page view{page, headerLength, page + headerLength, bodyLength};
+    ogg_page_checksum_set(&view);
+    return out;
+}
+
+void writeChain(const std::string& path, int links, long frames) {
+    std::vector<float> samples(static_cast<size_t>(frames * 2));
+    for (long i = 0; i < frames; ++i)
+        samples[static_cast<size_t>(2 * i)] = samples[static_cast<size_t>(2 * i + 1)] =
+            static_cast<float>(0.3 * std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / 44100));
+    for (int link = 0; link < links; ++link) {
+        OggEncoder encoder(path, 2, 44100, 0.1f, link + 1, link > 0); // a serial number of its own
+        encoder.write(samples.data(), frames);
+        encoder.finish();
+    }
 }
 
 std::string decodeAll(const std::string& path) {
