@@ -16,13 +16,15 @@ using namespace std::chrono_literals;
 namespace e2e {
 namespace {
 
-// Links enough that reading the chain through takes far longer than a few frames: each link is
-// a stream with headers of its own, decoded in full by the open.
-constexpr int chainLinks = 2000;
+// Links enough that reading the chain through takes seconds: each link is a stream with headers
+// of its own, all read by the open.
+constexpr int chainLinks = 3000;
 constexpr long framesPerLink = 1024;
-// Frames the window must show while the chain is being opened: the loop that draws them is the
-// one that handles keys.
-constexpr int framesDuringOpen = 5;
+// Frames the window must show while the chain is being opened (seconds: dozens of frames, a few
+// even under ThreadSanitizer); the loop that draws them is the one that handles keys. Were the
+// open to hold that loop, only the frames between its end and the first sound would show: two
+// or three.
+constexpr int framesDuringOpen = 10;
 
 class HostileTrackTest : public MusicdiskTest {
   protected:
@@ -30,7 +32,7 @@ class HostileTrackTest : public MusicdiskTest {
         std::filesystem::create_directories(work.path("tracks"));
         for (int row = 0; row < tables::trackCount; ++row)
             testsupport::writeTone(work.path(tables::trackRows[row].file), 44100, 2, 44100 * 4, false,
-                                   1.0 + 0.25 * row);
+                                   1.5 + 0.25 * row); // none is the chain's tone (pitch 1)
         workDir = work.path("");
     }
     // Whether the musicdisk has `path` open.
@@ -71,8 +73,12 @@ TEST_F(HostileTrackTest, FramesAndKeysGoOnWhileAManyLinkTrackOpens) {
     const std::string chained = std::filesystem::canonical(work.path(tables::trackRows[1].file)).string();
     std::filesystem::remove(chained);
     testsupport::writeChain(chained, chainLinks, framesPerLink);
-    const std::string sound = testsupport::decodeAll(chained);
-    const std::string probe = sound.substr(sound.find_first_not_of('\0') / 4 * 4 + 4096, 4096);
+    // Every link of the chain is this tone (decoding the whole chain would open it once more).
+    const std::string link = work.path("link.ogg");
+    testsupport::writeTone(link, 44100, 2, framesPerLink);
+    const std::string sound = testsupport::decodeAll(link);
+    const std::string probe = sound.substr(sound.find_first_not_of('\0') / 4 * 4, 2048);
+    ASSERT_EQ(probe.size(), 2048u);
     launch();
     ASSERT_TRUE(waitForFrames());
     key("Down"); // the slide lands on the chained track three frames later

@@ -69,7 +69,7 @@ TEST_F(TrackSwitcherTest, EachSwitchSaysWhatItCameTo) {
 
 TEST_F(TrackSwitcherTest, ASwitchOvertakenByANewerOneIsDroppedOrCalledOff) {
     const std::string chain = dir.path("chain.ogg"), tone = dir.path("tone.ogg");
-    testsupport::writeChain(chain, 300, 1024);
+    testsupport::writeChain(chain, 3000, 1024); // seconds to open, unless called off
     testsupport::writeTone(tone, 22050, 2, 22050);
     switcher.switchTo(chain, "chain", {chain, tone});
     switcher.switchTo(tone, "tone", {chain, tone});

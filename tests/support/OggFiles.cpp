@@ -103,15 +103,23 @@ std::string withStatedRate(const std::string& bytes, std::uint32_t rate) {
 }
 
 void writeChain(const std::string& path, int links, long frames) {
-    std::vector<float> samples(static_cast<size_t>(frames * 2));
-    for (long i = 0; i < frames; ++i)
-        samples[static_cast<size_t>(2 * i)] = samples[static_cast<size_t>(2 * i + 1)] =
-            static_cast<float>(0.3 * std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / 44100));
-    for (int link = 0; link < links; ++link) {
-        OggEncoder encoder(path, 2, 44100, 0.1f, link + 1, link > 0); // a serial number of its own
-        encoder.write(samples.data(), frames);
-        encoder.finish();
-    }
+    // One link is encoded; the others are its pages under serial numbers of their own (each page
+    // checksummed again), which is what makes them separate links, and far quicker than encoding.
+    const std::string first = path + ".link";
+    writeTone(first, 44100, 2, frames);
+    const std::vector<std::string> pages = oggPages(readBytes(first));
+    std::filesystem::remove(first);
+    std::ofstream out(path, std::ios::binary);
+    for (int link = 0; link < links; ++link)
+        for (std::string page : pages) {
+            auto* bytes = reinterpret_cast<unsigned char*>(page.data());
+            for (int i = 0; i < 4; ++i) bytes[14 + i] = static_cast<unsigned char>((link + 1) >> (8 * i));
+            const long headerLength = 27 + bytes[26];
+            ogg_page view{bytes, headerLength, bytes + headerLength,
+                          static_cast<long>(page.size()) - headerLength};
+            ogg_page_checksum_set(&view);
+            out << page;
+        }
 }
 
 std::string decodeAll(const std::string& path) {

@@ -41,7 +41,7 @@ std::string readBytes(const std::string& path);
 // The file's bytes with the sample rate of its identification header (the first page) set to
 // `rate`, the page's checksum made right again: a file that libvorbis opens as it says.
 std::string withStatedRate(const std::string& bytes, std::uint32_t rate);
-// `links` short tones of `frames` frames each, chained one after the other in one file.
+// `links` links, each the tone writeTone(path, 44100, 2, frames) writes, chained in one file.
 void writeChain(const std::string& path, int links, long frames);
 // How many of this process's open files are `path`.
 int openCount(const std::string& path);
