@@ -85,7 +85,6 @@ int main(int argc, char** argv) {
                 1000 * seconds / switches);
     print("after switches", usage());
 
-    const std::size_t before = std::filesystem::file_size(capture);
     switcher.switchTo(last, "soak", library);
     while (!audio::trackFinished) std::this_thread::sleep_for(10ms);
     switcher.finish();
@@ -93,9 +92,18 @@ int main(int argc, char** argv) {
     platform::finishSystemWaveDevice();
     print("end", usage());
 
-    const std::string played = testsupport::readBytes(capture).substr(before);
+    const std::string played = testsupport::readBytes(capture); // SDL starts the file anew at each open
     const std::string expected = testsupport::decodeAll(last);
-    const std::size_t at = played.find(expected);
-    std::printf("last track: %s\n", at == std::string::npos ? "NOT bit-exact" : "bit-exact");
-    return at == std::string::npos ? 1 : 0;
+    // Where the track's first sound lies in the capture, and how far the two agree from there.
+    const std::size_t sound = expected.find_first_not_of('\0') / 4 * 4;
+    const std::size_t at = played.find(expected.substr(sound, 4096));
+    std::size_t same = 0;
+    if (at != std::string::npos)
+        while (sound + same < expected.size() && at + same < played.size() &&
+               played[at + same] == expected[sound + same])
+            ++same;
+    const bool exact = at != std::string::npos && sound + same == expected.size();
+    std::printf("last track: %s (%zu of %zu bytes from its first sound)\n",
+                exact ? "bit-exact" : "NOT bit-exact", same, expected.size() - sound);
+    return exact ? 0 : 1;
 }

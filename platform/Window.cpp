@@ -96,15 +96,19 @@ Message translate(const SDL_Event& event) {
     return message;
 }
 
-// Whether the screen's pixels can show the window's: any format of 15 bits or more SDL converts
-// to; an indexed (8-bit) one it could only map onto a palette the X server never sees.
+// The fewest bits per pixel of a screen the window shows on: 15 (5-5-5 true colour).
+constexpr int minScreenBits = 15;
+
+// Whether the screen's pixels can show the window's: any true-colour format of minScreenBits or
+// more SDL converts to; an indexed (8-bit) one it could only map onto a palette the X server
+// never sees.
 bool canShowWindowPixels(const SDL_Surface* screen, std::string& reason) {
     const Uint32 format = screen->format->format;
-    if (!SDL_ISPIXELFORMAT_INDEXED(format) && screen->format->BitsPerPixel >= 15) return true;
-    char text[160];
+    if (!SDL_ISPIXELFORMAT_INDEXED(format) && screen->format->BitsPerPixel >= minScreenBits) return true;
+    char text[160]; // the sentence with a pixel format's name, at most about 40 characters
     std::snprintf(text, sizeof text,
-                  "cannot show the window on a screen of %d bits per pixel (%s): 15 or more are needed",
-                  screen->format->BitsPerPixel, SDL_GetPixelFormatName(format));
+                  "cannot show the window on a screen of %d bits per pixel (%s): %d or more are needed",
+                  screen->format->BitsPerPixel, SDL_GetPixelFormatName(format), minScreenBits);
     reason = text;
     return false;
 }
