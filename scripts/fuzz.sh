@@ -23,7 +23,14 @@ export UBSAN_OPTIONS="print_stacktrace=1"
 for target in ${GLASSWING_FUZZ_TARGETS:-track gif text}; do
     corpus="$build/fuzz-corpus/$target"
     mkdir -p "$corpus"
-    # A second per input at most: every target handles an input in milliseconds.
-    "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-        -artifact_prefix="$build/crash-$target-" "$corpus" "$build/fuzz-seeds/$target"
+    log="$build/fuzz-$target.log"
+    # Ten seconds per input at most: every target handles an input in milliseconds. The log (the
+    # targets say on stderr what they refuse, thousands of times a second) is shown only in part.
+    if ! "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$build/crash-$target-" "$corpus" "$build/fuzz-seeds/$target" 2>"$log"; then
+        tail -n 80 "$log"
+        echo "fuzzing $target found a fault; the input is in $build/crash-$target-*" >&2
+        exit 1
+    fi
+    echo "$target: $(grep -E '^Done [0-9]+ runs' "$log")"
 done
