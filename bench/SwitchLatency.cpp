@@ -1,14 +1,17 @@
 // Measures how quickly the musicdisk answers a listener: from the key event to the end of the
-// fade in the sound (Space) and from the key event to the first sample of the next track (Down),
+// fade in the sound (Space) and from the key event to the first sample of the next track (Down, Up),
 // through a private PulseAudio server whose null sink `parec` records with a 10 ms fragment.
 //
 //   switch_latency [trials]     (default 9; run from anywhere, it starts the binary itself)
 //
 // Each sample of the capture is stamped with the time it reached this program; a latency is the
 // time from xdotool's return (it sends the key without delay and exits) to the arrival of the
-// first sample of silence after the fade, or of the new track. The null sink renders a little
-// ahead of real time (its latency, about a fragment), so the figures are those a listener hears
-// to within about 10 ms. Every trial is printed with the median, so a busy machine's outliers show.
+// first sample of silence after the fade, or of the new track (found by its own samples, since it
+// may follow the fade with hardly any silence; the sink mixes a new stream in over what it had
+// rendered ahead, so the track is found from `mixInLeadMs` on and that lead is taken off). Down
+// and Up take turns, so the next track is always known. The null sink renders a little ahead of
+// real time (its latency, about a fragment), so the figures are those a listener hears to within
+// about 10 ms. Every trial is printed with the median, so a busy machine's outliers show.
 #include "tables/Tracks.h"
 #include "tests/support/OggFiles.h"
 #include "tests/support/PulseServer.h"
@@ -141,9 +144,15 @@ int main(int argc, char** argv) {
     const int trials = argc > 1 ? std::atoi(argv[1]) : 9;
     testsupport::TempDir work;
     std::filesystem::create_directories(work.path("tracks"));
-    for (int row = 0; row < 6; ++row)
-        testsupport::writeTone(work.path(tables::trackRows[row].file), captureFormat.rate,
-                               captureFormat.channels, 60L * captureFormat.rate, false, 1.0 + 0.25 * row);
+    std::vector<std::string> decoded;
+    for (int row = 0; row < 6; ++row) {
+        const std::string path = work.path(tables::trackRows[row].file);
+        testsupport::writeTone(path, captureFormat.rate, captureFormat.channels, 60L * captureFormat.rate,
+                               false, 1.0 + 0.25 * row);
+        decoded.push_back(testsupport::decodeAll(path));
+    }
+    const std::size_t leadBytes =
+        static_cast<std::size_t>(captureFormat.rate * captureFormat.mixInLeadMs / 1000) * frameBytes;
     testsupport::PulseServer pulse;
     testsupport::XvfbServer xserver(1024, 768);
     if (!pulse.ok() || !xserver.ok()) {
@@ -181,19 +190,18 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(300ms);
 
         from = capture.size();
-        xserver.xdotool({"key", "--delay", "0", "Down"});
+        const bool down = trial % 2 == 0;
+        const std::string probe = decoded[down ? 1 : 0].substr(leadBytes, 1024);
+        xserver.xdotool({"key", "--delay", "0", down ? "Down" : "Up"});
         pressed = Clock::now();
-        std::size_t gap =
-            waitFor(capture, [&](const std::string& c) { return silenceFrom(c, from, silenceFrames); });
-        std::size_t next = waitFor(capture, [&](const std::string& c) {
-            return gap == std::string::npos ? gap : c.find_first_not_of('\0', gap);
-        });
+        std::size_t next = waitFor(capture, [&](const std::string& c) { return c.find(probe, from); });
         if (next == std::string::npos) break;
         switches.push_back(
-            std::chrono::duration<double, std::milli>(capture.arrival(next) - pressed).count());
+            std::chrono::duration<double, std::milli>(capture.arrival(next) - pressed).count() -
+            captureFormat.mixInLeadMs);
     }
     report("Space to silence", pauses);
-    report("Down to the first sample of the next track", switches);
+    report("Down or Up to the first sample of the next track", switches);
     return pauses.size() == static_cast<std::size_t>(trials) &&
                    switches.size() == static_cast<std::size_t>(trials)
                ? 0

@@ -1,11 +1,11 @@
-// The system wave device over SDL audio.
+// The system wave device over SDL audio (where PulseAudio is not used straight).
 //
 // SDL pulls sound from its own thread through a callback; the callback copies from the queue of
 // written buffers and marks each one done when it has copied its last byte. The queue and the
-// fade state are what the callback shares with the writer, so they sit behind a mutex; the
-// callback holds it only while copying one period. When the queue runs dry SDL gets silence.
-// SDL converts nothing: the device opens at the buffers' own rate and channel count, so what SDL
-// hands on is exactly what was written, apart from the ramps of the fades.
+// fade state (platform/PcmQueue.h) are what the callback shares with the writer, so they sit
+// behind a mutex; the callback holds it only while copying one period. When the queue runs dry
+// SDL gets silence. SDL converts nothing: the device opens at the buffers' own rate and channel
+// count, so what SDL hands on is exactly what was written, apart from the ramps of the fades.
 // Pause, restart and reset act here, at the device side: a pause ramps the next few milliseconds
 // down and then holds the queue where it is (SDL plays silence), a restart ramps up from the very
 // next queued sample, and a reset ramps down before it drops the queue. Each ramp begins at the
@@ -15,22 +15,18 @@
 // stream open; SDL winds the old one down on a thread of its own meanwhile. After the end of a
 // track the old stream has long been silent, so the next track follows at once.
 // Desktop mixers see the application "Glasswing", the stream named after the track, role "music".
-#include "platform/PcmFade.h"
-#include "platform/WaveDevice.h"
+#include "platform/AudioThread.h"
+#include "platform/PcmQueue.h"
+#include "platform/SystemWaveDevices.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -53,15 +49,11 @@ struct SdlOutputSettings {
     // sound server holds about one period, and mixes a new stream in over what it had rendered
     // ahead, less than one more.
     int drainPeriods;
-    // Round-robin priority 10 of 1 to 99: above every ordinary thread, far below the system's
-    // own; without that right, nice -10.
-    int realtimePriority;
-    int fallbackNice;
     const char* applicationName;
     const char* streamRole;
 };
 constexpr SdlOutputSettings sdlOutput{
-    1024, std::chrono::milliseconds(200), std::chrono::milliseconds(100), 2, 10, -10, "Glasswing", "music"};
+    1024, std::chrono::milliseconds(200), std::chrono::milliseconds(100), 2, "Glasswing", "music"};
 
 bool startAudio() {
     if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
@@ -75,18 +67,6 @@ bool startAudio() {
     SDL_setenv("PULSE_PROP_media.role", sdlOutput.streamRole, 0);
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
-
-// SDL's own request for a real-time audio thread goes through a desktop service that may be
-// missing; where the system lets the process raise its threads itself, the callback does so on
-// its first call. Refusals change nothing.
-void raiseAudioThread() {
-    sched_param param{};
-    param.sched_priority = sdlOutput.realtimePriority;
-    if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) != 0)
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), sdlOutput.fallbackNice);
-}
-
-enum class Gain { Full, FadingOut, Silent, FadingIn };
 
 class SdlWaveDevice;
 
@@ -123,10 +103,7 @@ class SdlWaveDevice final : public WaveDevice {
         want.userdata = stream.get();
         {
             std::lock_guard lock(queueMutex);
-            frameBytes = format.blockAlign == 0 ? 2 : format.blockAlign;
-            rampFrames = fadeFrames(format.samplesPerSec);
-            gain = Gain::Full;
-            framesPlayed = 0;
+            queue.begin(format);
             current = stream.get();
         }
         SDL_AudioSpec have{};
@@ -146,8 +123,7 @@ class SdlWaveDevice final : public WaveDevice {
 
     int write(WaveHeader& header) override {
         std::lock_guard lock(queueMutex);
-        header.flags.fetch_and(~waveHeaderDone);
-        queue.push_back(&header);
+        queue.push(header);
         if (current) current->written = true;
         changed.notify_all();
         return 0;
@@ -155,13 +131,13 @@ class SdlWaveDevice final : public WaveDevice {
 
     int pause() override {
         std::lock_guard lock(queueMutex);
-        fadeOut();
+        queue.fadeOut();
         return 0;
     }
 
     int restart() override {
         std::lock_guard lock(queueMutex);
-        fadeIn();
+        queue.fadeIn();
         return 0;
     }
 
@@ -169,20 +145,11 @@ class SdlWaveDevice final : public WaveDevice {
     // buffers go back to their owner now and the stream plays the fade on its own.
     int reset() override {
         std::lock_guard lock(queueMutex);
-        fadeOut();
-        if (current && gain == Gain::FadingOut) {
-            const int channels = frameBytes / 2;
-            const int frames = rampFrames - ramp;
-            std::vector<std::int16_t>& tail = current->tail;
-            tail.assign(static_cast<std::size_t>(frames * channels), 0);
+        std::vector<std::int16_t> tail = queue.reset();
+        if (current) {
+            current->tail = std::move(tail);
             current->tailPlayed = 0;
-            take(reinterpret_cast<Uint8*>(tail.data()), frames * frameBytes);
         }
-        for (WaveHeader* header : queue) header->flags.fetch_or(waveHeaderDone);
-        queue.clear();
-        offset = 0;
-        framesPlayed = 0;
-        gain = Gain::Full;
         return 0;
     }
 
@@ -226,7 +193,7 @@ class SdlWaveDevice final : public WaveDevice {
 
     int position(WaveTime& time) override {
         time.inSamples = true;
-        time.samples = framesPlayed.load();
+        time.samples = queue.played();
         return 0;
     }
 
@@ -241,18 +208,6 @@ class SdlWaveDevice final : public WaveDevice {
         s->owner->copy(*s, bytes, length);
     }
 
-    // Both ramps run over the same frames; turning midway starts the other one at the gain reached.
-    void fadeOut() {
-        if (gain == Gain::Full) ramp = 0;
-        if (gain == Gain::FadingIn) ramp = rampFrames - ramp;
-        if (gain == Gain::Full || gain == Gain::FadingIn) gain = Gain::FadingOut;
-    }
-    void fadeIn() {
-        if (gain == Gain::Silent) ramp = 0;
-        if (gain == Gain::FadingOut) ramp = rampFrames - ramp;
-        if (gain == Gain::Silent || gain == Gain::FadingOut) gain = Gain::FadingIn;
-    }
-
     // SDL asks for one period of `stream`. A stream that is open waits briefly for its first
     // buffer, so that a track starts with its own first sample rather than a period of silence.
     void copy(Stream& stream, Uint8* bytes, int length) {
@@ -264,7 +219,7 @@ class SdlWaveDevice final : public WaveDevice {
                              [&] { return stream.written || &stream != current; });
         int copied = 0;
         if (&stream == current) {
-            copied = take(bytes, length);
+            copied = queue.take(bytes, length);
         } else {
             std::size_t samples =
                 std::min(stream.tail.size() - stream.tailPlayed, static_cast<std::size_t>(length / 2));
@@ -278,75 +233,29 @@ class SdlWaveDevice final : public WaveDevice {
         changed.notify_all();
     }
 
-    // Takes up to `length` bytes of whole frames from the queue, ramping where a fade runs, and
-    // returns how many it took; buffers taken to their end are handed back done.
-    int take(Uint8* bytes, int length) {
-        const int channels = frameBytes / 2;
-        int copied = 0;
-        while (copied + frameBytes <= length && gain != Gain::Silent && !queue.empty()) {
-            WaveHeader* header = queue.front();
-            int frames =
-                std::min(length - copied, static_cast<int>(header->bufferLength - offset)) / frameBytes;
-            const bool fading = gain == Gain::FadingOut || gain == Gain::FadingIn;
-            if (fading) frames = std::min(frames, rampFrames - ramp);
-            const int n = frames * frameBytes;
-            std::memcpy(bytes + copied, header->data + offset, static_cast<size_t>(n));
-            if (fading) {
-                applyFade(reinterpret_cast<std::int16_t*>(bytes + copied), frames, channels, ramp, rampFrames,
-                          gain == Gain::FadingOut ? FadeDirection::Out : FadeDirection::In);
-                ramp += frames;
-                if (ramp >= rampFrames) gain = gain == Gain::FadingOut ? Gain::Silent : Gain::Full;
-            }
-            copied += n;
-            offset += static_cast<std::uint32_t>(n);
-            if (header->bufferLength - offset < static_cast<std::uint32_t>(frameBytes)) {
-                queue.pop_front();
-                offset = 0;
-                header->flags.fetch_or(waveHeaderDone);
-            }
-        }
-        if (gain == Gain::FadingOut && queue.empty()) gain = Gain::Silent; // nothing left to ramp
-        framesPlayed += static_cast<std::uint32_t>(copied / frameBytes);
-        return copied;
-    }
-
     std::mutex queueMutex;
     std::condition_variable changed; // a write, a period played
-    std::deque<WaveHeader*> queue;
-    std::uint32_t offset = 0;
-    int frameBytes = 4;
-    int rampFrames = 1;
-    int ramp = 0;
-    Gain gain = Gain::Full;
-    std::atomic<std::uint32_t> framesPlayed{0};
+    PcmQueue queue;
     Stream* current = nullptr;     // the open stream, under the mutex
     std::unique_ptr<Stream> open_; // owns it while open
     Stream* closing = nullptr;     // the previous stream until its sound has played out
     bool closerRunning = false;    // a thread is letting the previous stream go; under queueMutex
 };
 
-} // namespace
-
 // Never destroyed: the track player, a global of its own, may still close it at exit.
-namespace {
-
-SdlWaveDevice& theSystemDevice() {
+SdlWaveDevice& theSdlDevice() {
     static SdlWaveDevice* device = new SdlWaveDevice;
     return *device;
 }
 
 } // namespace
 
-WaveDevice& systemWaveDevice() {
-    return theSystemDevice();
+WaveDevice& sdlWaveDevice() {
+    return theSdlDevice();
 }
 
-void finishSystemWaveDevice() {
-    theSystemDevice().finishClosing();
-}
-
-void nameAudioStream(const char* name) {
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name);
+void finishSdlWaveDevice() {
+    theSdlDevice().finishClosing();
 }
 
 } // namespace platform

@@ -2,10 +2,11 @@
 // PulseAudio whose null sink `parec` records, across the device re-opens of track changes. The
 // tests make their own short tracks (each row at its own pitch) in a tracks/ folder of a working
 // directory of their own, and compare the capture with a plain decode of each file.
-// Two things of the sound server are not the musicdisk's and are allowed for: when a new stream
-// starts, the null sink mixes it in over the few milliseconds it had already rendered ahead as
-// silence, and its monitor passes on only what comes after them, so a track is compared from
-// `trackLead` on; and on a loaded machine the server may run dry: it then plays silence and drops
+// Two things of the sound server are not the musicdisk's and are allowed for: when a stream
+// starts or is uncorked, the null sink mixes it in over the few milliseconds it had already
+// rendered ahead as silence, and its monitor passes on only what comes after them, so a track is
+// compared from `trackLead` on (the musicdisk plays through PulseAudio straight, whose stream
+// corks while paused); and on a loaded machine the server may run dry: it then plays silence and drops
 // what comes too late. Such a dropout (silence, then the track further on, at most
 // `longestDropout` later) is counted and passed over inside a track, but the track's last
 // `exactEnd` must arrive whole, which is what a cut end would break.
@@ -28,7 +29,7 @@ namespace e2e {
 namespace {
 
 constexpr std::size_t frameBytes = captureFormat.frameBytes;
-constexpr std::chrono::milliseconds trackLead(20);
+constexpr std::chrono::milliseconds trackLead(captureFormat.mixInLeadMs);
 constexpr std::chrono::milliseconds longestDropout(250);
 constexpr std::chrono::milliseconds exactEnd(300);
 
@@ -220,7 +221,7 @@ std::size_t firstDifference(const std::string& capture, std::size_t origin, cons
     return i;
 }
 
-TEST_F(SoundServerTest, SpaceAndDownFadeOutAndResumeFadesInAtTheNextSample) {
+TEST_F(SoundServerTest, SpaceAndDownFadeOutAndResumeGoesOnAtTheNextSample) {
     std::string track = writeRow(0, 4.0), next = writeRow(1, 1.0);
     for (int row = 2; row < 6; ++row) writeRow(row, 1.0);
     start();
@@ -254,18 +255,17 @@ TEST_F(SoundServerTest, SpaceAndDownFadeOutAndResumeFadesInAtTheNextSample) {
     std::size_t sound = capture.find_first_not_of('\0', cut + ramp * frameBytes);
     EXPECT_TRUE(fadesOut(capture, cut, track, frame, sound)) << "at the pause";
 
-    // The resume: silence, a fade-in over the very next frames, then the track goes on.
-    std::string after = track.substr((frame + 2 * ramp) * frameBytes, 8192);
-    std::size_t resumed = capture.find(after, cut);
-    ASSERT_NE(resumed, std::string::npos) << "the track did not go on after the pause";
-    std::size_t rampIn = resumed - ramp * frameBytes;
-    EXPECT_EQ(
-        capture.compare(rampIn, ramp * frameBytes, ramped(track, frame + ramp, platform::FadeDirection::In)),
-        0)
-        << "no fade-in at the resume, or not at the next sample";
+    // The resume: after the silence the track goes on from the next sample; the uncorked stream
+    // is heard from the sink's mix-in lead on (the fade-in itself is the device's, checked there).
+    ASSERT_NE(sound, std::string::npos);
+    std::size_t resumed = sound + bytesOf(trackLead);
+    std::size_t at = track.find(capture.substr(resumed, 4096), (frame + ramp) * frameBytes);
+    ASSERT_NE(at, std::string::npos) << "the track did not go on after the pause";
+    EXPECT_LE(at, (frame + ramp) * frameBytes + 2 * bytesOf(trackLead))
+        << "samples were skipped at the resume";
 
     // Down: the track fades out where it is, then silence until the next one.
-    std::size_t origin2 = resumed - (frame + 2 * ramp) * frameBytes;
+    std::size_t origin2 = resumed - at;
     std::size_t cut2 = firstDifference(capture, origin2, track, resumed) - frameBytes;
     std::size_t frame2 = (cut2 - origin2) / frameBytes;
     if (capture.compare(cut2, ramp * frameBytes, ramped(track, frame2, platform::FadeDirection::Out)) != 0) {
@@ -310,7 +310,8 @@ TEST_F(SoundServerTest, WithNoPlayableTrackItKeepsRunningAndSaysSoOnce) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << musicdisk->stderrText();
 }
 
-TEST_F(SoundServerTest, MixersSeeTheApplicationTheTrackTitleAndTheMusicRole) {
+// Mixers see the names and the role, and the stream paused (corked) while the musicdisk is.
+TEST_F(SoundServerTest, MixersSeeTheApplicationTheTrackTitleTheMusicRoleAndThePause) {
     writeRow(0, 4.0);
     for (int row = 1; row < 6; ++row) writeRow(row, 4.0);
     start();
@@ -322,9 +323,38 @@ TEST_F(SoundServerTest, MixersSeeTheApplicationTheTrackTitleAndTheMusicRole) {
     EXPECT_NE(listed.find(std::string("media.name = \"") + tables::trackRows[0].title + "\""),
               std::string::npos)
         << listed;
+    key("space");
+    EXPECT_TRUE(waitUntil([&] { return inputs().find("Corked: yes") != std::string::npos; })) << inputs();
+    key("space");
+    EXPECT_TRUE(waitUntil([&] { return inputs().find("Corked: no") != std::string::npos; })) << inputs();
     key("Down");
     std::string nextName = std::string("media.name = \"") + tables::trackRows[1].title + "\"";
     EXPECT_TRUE(waitUntil([&] { return inputs().find(nextName) != std::string::npos; })) << inputs();
+}
+
+// The sound server goes away under the musicdisk and comes back: that is said once on stderr,
+// nothing hangs, the track goes on through the new server by itself, and so does the next one.
+TEST_F(SoundServerTest, AfterTheSoundServerRestartsTheMusicGoesOn) {
+    std::string first = writeRow(0, 6.0), second = writeRow(1, 2.0);
+    for (int row = 2; row < 6; ++row) writeRow(row, 2.0);
+    start();
+    ASSERT_TRUE(captured(probeOf(first))) << "the first track was not heard";
+    ASSERT_TRUE(pulse.restart()) << "the private PulseAudio server did not start again";
+    pulse.startRecording();
+    std::size_t sound = std::string::npos;
+    ASSERT_TRUE(waitUntil([&] {
+        std::string c = pulse.recorded();
+        sound = c.find_first_not_of('\0');
+        return sound != std::string::npos && c.size() > sound + bytesOf(200ms);
+    })) << "nothing was heard after the restart\n"
+        << musicdisk->stderrText();
+    std::string piece = pulse.recorded().substr(sound + bytesOf(trackLead), 4096);
+    EXPECT_NE(first.find(piece), std::string::npos) << "what came after the restart is not the first track";
+    EXPECT_TRUE(captured(probeOf(second))) << "the next track was not heard\n" << musicdisk->stderrText();
+    std::string said = stderrLines("sound server");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << musicdisk->stderrText();
+    key("Escape");
+    EXPECT_EQ(musicdisk->waitExit(10s), 1) << "it did not quit";
 }
 
 } // namespace

@@ -21,6 +21,18 @@ std::map<std::string, std::string> serverEnvironment(const TempDir& dir) {
 } // namespace
 
 PulseServer::PulseServer() {
+    start();
+}
+
+bool PulseServer::restart() {
+    recorder.reset();
+    server.reset();
+    ready = false;
+    start();
+    return ready;
+}
+
+void PulseServer::start() {
     {
         std::ofstream script(dir.path("server.pa"));
         script << "load-module module-null-sink sink_name=capture rate=" << captureFormat.rate

@@ -21,9 +21,13 @@ struct CaptureFormat {
     int channels;
     int frameBytes;
     int latencyMs; // parec's fragment size: what it records arrives within about this
+    // When a stream starts or is uncorked, the null sink mixes it in over the few milliseconds it
+    // had already rendered ahead as silence, and its monitor passes on only what comes after
+    // them (about 6 ms measured): captures are compared from this far into the sound on.
+    int mixInLeadMs;
 };
 // 44.1 kHz stereo 16-bit, the rate of the tracks that tests make, so the sink resamples nothing.
-inline constexpr CaptureFormat captureFormat{44100, 2, 4, 10};
+inline constexpr CaptureFormat captureFormat{44100, 2, 4, 10, 20};
 
 class PulseServer {
   public:
@@ -33,6 +37,9 @@ class PulseServer {
     PulseServer& operator=(const PulseServer&) = delete;
 
     bool ok() const { return ready; }
+    // Stops the server (and the recorder) under its clients, and starts a new one on the same
+    // socket; true when it is ready. Recording starts again with startRecording.
+    bool restart();
     // What a client needs to reach this server (PULSE_SERVER and a private home).
     std::map<std::string, std::string> clientEnvironment() const;
     // `pactl` against this server, its stdout.
@@ -44,6 +51,8 @@ class PulseServer {
     std::string recorded() const;
 
   private:
+    void start();
+
     TempDir dir;
     std::unique_ptr<ChildProcess> server;
     std::unique_ptr<ChildProcess> recorder;

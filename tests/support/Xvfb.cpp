@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/scrnsaver.h>
 #include <X11/extensions/shape.h>
 #include <chrono>
 #include <cstring>
@@ -278,6 +279,20 @@ void XvfbServer::recolour(XWindow window, std::uint32_t rgb) {
 void XvfbServer::destroyWindow(XWindow window) {
     XDestroyWindow(display, window);
     XSync(display, False);
+}
+
+void XvfbServer::setScreenSaverTimeout(int seconds) {
+    XSetScreenSaver(display, seconds, 0, PreferBlanking, DefaultExposures);
+    XSync(display, False);
+}
+
+bool XvfbServer::screenSaverOn() {
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    const bool on = info != nullptr &&
+                    XScreenSaverQueryInfo(display, DefaultRootWindow(display), info) != 0 &&
+                    info->state == ScreenSaverOn;
+    XFree(info);
+    return on;
 }
 
 void XvfbServer::setResources(const std::string& resources) {

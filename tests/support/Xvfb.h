@@ -68,6 +68,10 @@ class XvfbServer {
     bool selectionOwned(const char* selection, int timeoutMs = 10000);
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
     void requestClose(XWindow window);
+    // The screen saver starts after `seconds` without input (as `xset s` sets it).
+    void setScreenSaverTimeout(int seconds);
+    // Whether the screen saver has taken over the screen (MIT-SCREEN-SAVER's state).
+    bool screenSaverOn();
     // Runs xdotool with these arguments against this server; its exit status.
     int xdotool(const std::vector<std::string>& args);
 

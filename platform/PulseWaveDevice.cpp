@@ -1,0 +1,412 @@
+// The system wave device straight on PulseAudio (or PipeWire's PulseAudio server).
+//
+// libpulse's threaded main loop runs the connection on a thread of its own; whenever the server
+// asks for sound, its write callback takes frames from the queue of written buffers with the
+// fades of platform/PcmQueue.h, and marks each buffer done when its last byte has gone to the
+// server. When the queue runs dry nothing is written, and the server waits for the next buffer.
+// A pause writes the fade-out, waits until the server has played it (a drain) and then corks the
+// stream: mixers show it paused and nothing more is mixed. A restart uncorks it and writes the
+// fade-in from the very next queued frame. A reset writes the rest of a fade-out at once and
+// hands every queued buffer back; a close lets the stream play out what the server still holds
+// (a drain) unless all it can hold is silence, and the next open waits for that before its own
+// stream is mixed in, so one track ends whole before the next begins.
+// The server holds `targetFrames` ahead of what is heard, as SDL's period does on the SDL path, so
+// a pause is heard as quickly. The stream opens at the buffers' own rate and channel count.
+// A server that goes away is said once on stderr; the open device then looks for one again every
+// `retryPeriod`, its buffers waiting, and plays on from the queue on the server that came back
+// (what the old server still held is lost with it). A later open connects anew or fails.
+// Desktop mixers see the application "Glasswing" with the desktop entry's icon and id, the stream
+// named after the track, role "music".
+// Thread rule: the main loop's lock guards the queue, the streams and the flags here; the owner
+// thread takes it for every call, the callbacks run with it held. Only buffer done flags and the
+// played position are read without it (atomics).
+#include "platform/AudioThread.h"
+#include "platform/PcmQueue.h"
+#include "platform/PulseLoop.h"
+#include "platform/Report.h"
+#include "platform/SystemWaveDevices.h"
+
+#include <chrono>
+#include <pulse/pulseaudio.h>
+
+#ifndef GLASSWING_APP_ID
+#error "GLASSWING_APP_ID names the desktop entry"
+#endif
+
+namespace platform {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int errorNoDevice = 2;      // no server, or it refused a stream of the format
+constexpr int errorStillPlaying = 33; // close with buffers still queued
+
+struct PulseOutputSettings {
+    // 1024 frames, 23 ms at 44.1 kHz: what SDL's period lets the server hold on the SDL path, so
+    // a pause starts to be heard within about the same time; enough to ride out a busy machine.
+    int targetFrames;
+    // A server that has not answered by then counts as absent (a local socket answers in a few
+    // milliseconds); a new stream is ready in about as long.
+    milliseconds connectWait;
+    // A closed stream plays out the server's buffer (`targetFrames` and a fade, under 50 ms) no
+    // longer than this before the next stream is mixed in, whatever the server does.
+    milliseconds drainWait;
+    // A server lost under an open device is looked for again this often: twice a second finds one
+    // that restarts soon enough for a listener, and costs nothing meanwhile.
+    milliseconds retryPeriod;
+    const char* applicationName;
+    const char* streamRole;
+};
+constexpr PulseOutputSettings pulseOutput{
+    1024, milliseconds(500), milliseconds(200), milliseconds(500), "Glasswing", "music"};
+
+void finish(pa_operation* operation) {
+    if (operation) pa_operation_unref(operation);
+}
+
+class PulseWaveDevice final : public WaveDevice {
+  public:
+    // Connected, or connects within `connectWait`; false when no server answers.
+    bool reachable() {
+        if (!loop) {
+            loop = pa_threaded_mainloop_new();
+            if (!loop) return false;
+            if (pa_threaded_mainloop_start(loop) < 0) {
+                pa_threaded_mainloop_free(loop);
+                loop = nullptr;
+                return false;
+            }
+        }
+        Locked lock(loop);
+        if (context && pa_context_get_state(context) == PA_CONTEXT_READY) return true;
+        dropContext();
+        if (!connectContext()) return false;
+        waitFor(loop, pulseOutput.connectWait,
+                [&] { return !PA_CONTEXT_IS_GOOD(contextState()) || contextState() == PA_CONTEXT_READY; });
+        if (contextState() == PA_CONTEXT_READY) return true;
+        dropContext();
+        return false;
+    }
+
+    // Starts connecting a new context (the lock held); false when that cannot even start.
+    bool connectContext() {
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, pulseOutput.applicationName);
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, GLASSWING_APP_ID);
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, GLASSWING_APP_ID);
+        context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop),
+                                               pulseOutput.applicationName, properties);
+        pa_proplist_free(properties);
+        if (!context) return false;
+        pa_context_set_state_callback(context, contextChanged, this);
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0) return true;
+        dropContext();
+        return false;
+    }
+
+    int open(unsigned, const WaveFormat& format) override {
+        if (!reachable()) return errorNoDevice;
+        Locked lock(loop);
+        if (isOpen) return errorNoDevice;
+        waitFor(loop, pulseOutput.drainWait, [&] { return closing == nullptr; });
+        dropClosing();
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, format.samplesPerSec,
+                                  static_cast<std::uint8_t>(format.channels)};
+        if (!pa_sample_spec_valid(&spec)) return errorNoDevice;
+        sampleSpec = spec;
+        streamName = audioStreamName();
+        queue.begin(format);
+        if (!startStream()) return errorNoDevice;
+        waitFor(loop, pulseOutput.connectWait, [&] {
+            pa_stream_state_t state = pa_stream_get_state(stream);
+            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+        });
+        if (!ready()) {
+            report("AUDIO", "the sound server refused a stream: %s", pa_strerror(pa_context_errno(context)));
+            dropStream(stream);
+            stream = nullptr;
+            return errorNoDevice;
+        }
+        isOpen = true;
+        return 0;
+    }
+
+    int prepare(WaveHeader&) override { return 0; }
+    int unprepare(WaveHeader&) override { return 0; }
+
+    int write(WaveHeader& header) override {
+        Locked lock(loop);
+        queue.push(header);
+        feed();
+        return 0;
+    }
+
+    int pause() override {
+        Locked lock(loop);
+        queue.fadeOut();
+        feed();
+        return 0;
+    }
+
+    int restart() override {
+        Locked lock(loop);
+        queue.fadeIn();
+        cancelCorking();
+        feed(); // the fade-in is there when the stream starts again
+        if (corked && ready()) finish(pa_stream_cork(stream, 0, nullptr, nullptr));
+        corked = false;
+        return 0;
+    }
+
+    int reset() override {
+        Locked lock(loop);
+        std::vector<std::int16_t> tail = queue.reset();
+        if (!tail.empty() && ready()) {
+            noteWritten(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size() * 2);
+            pa_stream_write(stream, tail.data(), tail.size() * 2, nullptr, 0, PA_SEEK_RELATIVE);
+        }
+        return 0;
+    }
+
+    int close() override {
+        if (!loop) return 0;
+        Locked lock(loop);
+        if (!queue.empty()) return errorStillPlaying;
+        isOpen = false;
+        cancelRetry();
+        if (!stream) return 0;
+        cancelCorking();
+        dropClosing();
+        pa_stream_set_write_callback(stream, nullptr, nullptr);
+        const bool silentAhead =
+            dry || quietBytes >= static_cast<std::size_t>(pulseOutput.targetFrames * queue.frameBytes());
+        pa_operation* drain =
+            ready() && !corked && !silentAhead ? pa_stream_drain(stream, closedDrained, this) : nullptr;
+        if (drain) {
+            pa_operation_unref(drain);
+            closing = stream;
+        } else {
+            dropStream(stream);
+        }
+        stream = nullptr;
+        return 0;
+    }
+
+    int position(WaveTime& time) override {
+        time.inSamples = true;
+        time.samples = queue.played();
+        return 0;
+    }
+
+    void finishClosing() {
+        if (!loop) return;
+        Locked lock(loop);
+        waitFor(loop, pulseOutput.drainWait, [&] { return closing == nullptr; });
+    }
+
+  private:
+    pa_context_state_t contextState() const { return pa_context_get_state(context); }
+    bool ready() const { return stream && pa_stream_get_state(stream) == PA_STREAM_READY; }
+
+    // A stream for the open device on the connected server, paused (corked) if the device is.
+    bool startStream() {
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, streamName.c_str());
+        pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, pulseOutput.streamRole);
+        stream = pa_stream_new_with_proplist(context, streamName.c_str(), &sampleSpec, nullptr, properties);
+        pa_proplist_free(properties);
+        if (!stream) return false;
+        corked = queue.silent();
+        dry = false;
+        quietBytes = 0;
+        pa_stream_set_state_callback(stream, streamChanged, this);
+        pa_stream_set_write_callback(stream, wanted, this);
+        pa_stream_set_underflow_callback(stream, ranDry, this);
+        pa_buffer_attr buffering;
+        buffering.maxlength = static_cast<std::uint32_t>(-1);
+        buffering.tlength = static_cast<std::uint32_t>(pulseOutput.targetFrames * queue.frameBytes());
+        buffering.prebuf = static_cast<std::uint32_t>(-1);
+        buffering.minreq = static_cast<std::uint32_t>(-1);
+        buffering.fragsize = static_cast<std::uint32_t>(-1);
+        const auto flags =
+            static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | (corked ? PA_STREAM_START_CORKED : 0));
+        if (pa_stream_connect_playback(stream, nullptr, &buffering, flags, nullptr, nullptr) == 0)
+            return true;
+        dropStream(stream);
+        stream = nullptr;
+        return false;
+    }
+
+    // The server went away under an open device: try a new connection every `retryPeriod`; the
+    // stream is made again when one is ready, and plays on from the queue.
+    void scheduleRetry() {
+        if (retry || !isOpen) return;
+        retry = startTimer(loop, pulseOutput.retryPeriod, retryNow, this);
+    }
+
+    void cancelRetry() {
+        if (!retry) return;
+        pa_threaded_mainloop_get_api(loop)->time_free(retry);
+        retry = nullptr;
+    }
+
+    static void retryNow(pa_mainloop_api*, pa_time_event*, const timeval*, void* data) {
+        auto* self = static_cast<PulseWaveDevice*>(data);
+        self->cancelRetry();
+        if (!self->isOpen) return;
+        self->dropContext();
+        if (!self->connectContext()) self->scheduleRetry();
+    }
+
+    // Writes as much as the server asks for; once a pause has faded out, drains and then corks.
+    void feed() {
+        if (!ready()) return;
+        std::size_t writable = pa_stream_writable_size(stream);
+        const auto frame = static_cast<std::size_t>(queue.frameBytes());
+        while (writable != static_cast<std::size_t>(-1) && writable >= frame) {
+            void* data = nullptr;
+            std::size_t size = writable;
+            if (pa_stream_begin_write(stream, &data, &size) < 0 || data == nullptr) break;
+            size -= size % frame;
+            const int took = queue.take(static_cast<std::uint8_t*>(data), static_cast<int>(size));
+            if (took <= 0) {
+                pa_stream_cancel_write(stream);
+                break;
+            }
+            noteWritten(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(took));
+            pa_stream_write(stream, data, static_cast<std::size_t>(took), nullptr, 0, PA_SEEK_RELATIVE);
+            writable -= static_cast<std::size_t>(took);
+        }
+        if (queue.silent() && !corked && !corking) corking = pa_stream_drain(stream, drained, this);
+    }
+
+    void cancelCorking() {
+        if (!corking) return;
+        pa_operation_cancel(corking);
+        pa_operation_unref(corking);
+        corking = nullptr;
+    }
+
+    void dropStream(pa_stream* s) {
+        pa_stream_set_state_callback(s, nullptr, nullptr);
+        pa_stream_set_write_callback(s, nullptr, nullptr);
+        pa_stream_set_underflow_callback(s, nullptr, nullptr);
+        pa_stream_disconnect(s);
+        pa_stream_unref(s);
+    }
+
+    void dropClosing() {
+        if (closing) dropStream(closing);
+        closing = nullptr;
+    }
+
+    void dropContext() {
+        if (!context) return;
+        cancelRetry();
+        cancelCorking();
+        dropClosing();
+        if (stream) dropStream(stream);
+        stream = nullptr;
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+        context = nullptr;
+    }
+
+    static void contextChanged(pa_context* c, void* data) {
+        auto* self = static_cast<PulseWaveDevice*>(data);
+        pa_context_state_t state = pa_context_get_state(c);
+        if (state == PA_CONTEXT_READY) {
+            self->connected = true;
+            if (self->isOpen && !self->stream) self->startStream();
+        }
+        if (!PA_CONTEXT_IS_GOOD(state)) {
+            if (self->connected)
+                report("AUDIO", "lost the connection to the sound server: %s",
+                       pa_strerror(pa_context_errno(c)));
+            self->connected = false;
+            self->scheduleRetry();
+        }
+        pa_threaded_mainloop_signal(self->loop, 0);
+    }
+
+    static void streamChanged(pa_stream*, void* data) {
+        pa_threaded_mainloop_signal(static_cast<PulseWaveDevice*>(data)->loop, 0);
+    }
+
+    static void wanted(pa_stream* s, std::size_t, void* data) {
+        auto* self = static_cast<PulseWaveDevice*>(data);
+        if (!self->raised) raiseAudioThread();
+        self->raised = true;
+        if (s == self->stream) self->feed();
+    }
+
+    // Counts the silence at the end of what has been written (a track's end is followed by buffers
+    // of silence until the next track starts).
+    void noteWritten(const std::uint8_t* bytes, std::size_t length) {
+        dry = false;
+        std::size_t sound = length;
+        while (sound > 0 && bytes[sound - 1] == 0) --sound;
+        quietBytes = sound == 0 ? quietBytes + length : length - sound;
+    }
+
+    static void ranDry(pa_stream* s, void* data) {
+        auto* self = static_cast<PulseWaveDevice*>(data);
+        if (s == self->stream) self->dry = true;
+    }
+
+    // The fade of a pause has been played: cork, unless a restart came meanwhile.
+    static void drained(pa_stream* s, int success, void* data) {
+        auto* self = static_cast<PulseWaveDevice*>(data);
+        finish(self->corking);
+        self->corking = nullptr;
+        if (success && s == self->stream && self->queue.silent()) {
+            finish(pa_stream_cork(s, 1, nullptr, nullptr));
+            self->corked = true;
+        }
+        pa_threaded_mainloop_signal(self->loop, 0);
+    }
+
+    static void closedDrained(pa_stream* s, int, void* data) {
+        auto* self = static_cast<PulseWaveDevice*>(data);
+        if (s == self->closing) self->dropClosing();
+        pa_threaded_mainloop_signal(self->loop, 0);
+    }
+
+    pa_threaded_mainloop* loop = nullptr; // started at the first open, runs as long as the process
+    pa_context* context = nullptr;
+    bool connected = false;          // the context has been ready: its loss is news
+    pa_stream* stream = nullptr;     // the open stream
+    pa_stream* closing = nullptr;    // the previous stream while it plays out
+    pa_operation* corking = nullptr; // the drain after a pause's fade, before the cork
+    bool corked = false;
+    // The server has played everything written (it said so, and nothing came since), or all it
+    // can still hold is silence: a close need not wait for a drain, which the server answers only
+    // some 40 ms later.
+    bool dry = false;
+    std::size_t quietBytes = 0;     // zeros at the end of what has been written
+    bool isOpen = false;            // between open and close, even while the server is away
+    pa_sample_spec sampleSpec{};    // of the open device
+    std::string streamName;         // of the open device
+    pa_time_event* retry = nullptr; // the next try to reach a lost server
+    bool raised = false;            // the main loop's thread has asked for its priority
+    PcmQueue queue;
+};
+
+// Never destroyed: the track player, a global of its own, may still close it at exit.
+PulseWaveDevice& thePulseDevice() {
+    static PulseWaveDevice* device = new PulseWaveDevice;
+    return *device;
+}
+
+} // namespace
+
+WaveDevice* reachablePulseWaveDevice() {
+    return thePulseDevice().reachable() ? &thePulseDevice() : nullptr;
+}
+
+void finishPulseWaveDevice() {
+    thePulseDevice().finishClosing();
+}
+
+} // namespace platform
