@@ -42,8 +42,9 @@ platform::MediaStatus currentMediaStatus() {
     platform::MediaStatus status;
     status.track = presentation::currentRow();
     status.title = tables::trackRows[status.track].title;
-    status.lengthMicroseconds =
-        presentation::isWholePosition(presentation::listPosition) ? audio::trackPlayer.lengthMicroseconds : 0;
+    status.lengthMicroseconds = presentation::isWholePosition(presentation::listPosition)
+                                    ? audio::trackPlayer.lengthMicroseconds.load()
+                                    : 0;
     status.paused = presentation::paused;
     return status;
 }

@@ -12,6 +12,7 @@
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
 #include "platform/GlCanvas.h"
+#include "audio/TrackSwitcher.h"
 #include "platform/Report.h"
 #include "platform/WaveDevice.h"
 #include "presentation/FrameTick.h"
@@ -132,6 +133,7 @@ void AppWindow::shutdown() {
     presentation::renderer->release();
     // The sound stops cleanly before the window system goes: no refill thread is left writing
     // into a device that SDL is tearing down.
+    audio::trackSwitcher.finish();
     audio::trackPlayer.stopTrack();
     platform::finishSystemWaveDevice();
     hwnd->destroy();

@@ -1,7 +1,7 @@
 #include "audio/TrackPlayer.h"
 
-#include <cerrno>
-#include <cstdio>
+#include "audio/TrackFile.h"
+
 #include <cstring>
 
 namespace audio {
@@ -22,6 +22,10 @@ int currentLink = 0;
 // only while it runs, and reset by openTrack before the driver starts it.
 int emptyBlocks = 0;
 int fillsUntilPlayed = 0;
+// The decoder has given its last sample: the end, an error it cannot get past, or a link in
+// another format. It is never asked again for this track (after a hard error libvorbis may divide
+// by zero on the next read), whatever mute toggles follow.
+bool decoderDone = false;
 int ringBuffers = 0; // the driver's bufferCount, for the fill function
 
 // Eight empty blocks are about 370 ms of silence at 44.1 kHz: far beyond any real gap.
@@ -33,31 +37,13 @@ constexpr int maxHolesPerBlock = 64;
 // once the device has played it: the call for this same buffer, a whole ring later, means the
 // device has played the last decoded sample.
 void endOfTrack() {
+    decoderDone = true;
     outputMuted = true;
     fillsUntilPlayed = ringBuffers;
 }
 
 void countPlayedBuffer() {
     if (fillsUntilPlayed > 0 && --fillsUntilPlayed == 0) trackFinished = true;
-}
-
-const char* openError(int code) {
-    switch (code) {
-    case OV_EREAD:
-        return "the file cannot be read";
-    case OV_ENOTVORBIS:
-        return "not an Ogg Vorbis stream";
-    case OV_EVERSION:
-        return "unsupported Vorbis version";
-    case OV_EBADHEADER:
-        return "damaged Vorbis headers";
-    default:
-        return "the decoder cannot open it";
-    }
-}
-
-std::string channelError(int channels) {
-    return std::to_string(channels) + " channels; only mono and stereo tracks play";
 }
 
 bool linkMatches(int link) {
@@ -80,25 +66,11 @@ void TrackPlayer::setWindow(platform::Window* w) {
     window = w;
 }
 
-void TrackPlayer::openTrack(const char* path) {
+void TrackPlayer::openTrack(const char* path, const std::atomic<bool>* cancel) {
     ov_clear(&decoder);
     lengthMicroseconds = 0;
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        openFailure = std::strerror(errno);
-        return;
-    }
-    if (int code = ov_open(file, &decoder, nullptr, 0); code != 0) {
-        std::fclose(file);
-        openFailure = openError(code);
-        return;
-    }
-    vorbis_info* info = ov_info(&decoder, -1);
-    if (info == nullptr || info->channels < 1 || info->channels > 2) {
-        openFailure = channelError(info ? info->channels : 0);
-        ov_clear(&decoder);
-        return;
-    }
+    if (!openTrackFile(path, decoder, openFailure, cancel)) return;
+    const vorbis_info* info = ov_info(&decoder, -1);
     openFailure.clear();
     const double seconds = ov_time_total(&decoder, -1);
     lengthMicroseconds = seconds > 0 ? static_cast<std::int64_t>(seconds * 1e6) : 0;
@@ -110,6 +82,7 @@ void TrackPlayer::openTrack(const char* path) {
     currentLink = 0;
     emptyBlocks = 0;
     fillsUntilPlayed = 0;
+    decoderDone = false;
     ringBuffers = driver.bufferCount;
     outputMuted = false;
     trackFinished = false;
@@ -132,11 +105,10 @@ void TrackPlayer::toggleMute() {
 
 bool TrackPlayer::canOpen(const char* path) {
     OggVorbis_File probe;
-    if (ov_fopen(path, &probe) != 0) return false;
-    vorbis_info* info = ov_info(&probe, -1);
-    bool playable = info != nullptr && info->channels >= 1 && info->channels <= 2;
+    std::string reason;
+    if (!openTrackFile(path, probe, reason)) return false;
     ov_clear(&probe);
-    return playable;
+    return true;
 }
 
 char* PcmFillCallback(int* count, char* destination) {
@@ -145,6 +117,10 @@ char* PcmFillCallback(int* count, char* destination) {
     countPlayedBuffer();
     std::memset(destination, 0, static_cast<size_t>(length));
     if (outputMuted) return destination;
+    if (decoderDone) { // unmuted after the end: the end again, without asking the decoder
+        endOfTrack();
+        return destination;
+    }
 
     int written = 0;
     int holes = 0;

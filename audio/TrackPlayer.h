@@ -9,11 +9,13 @@
 // A file that cannot be played leaves the driver stopped and says why in `openFailure`; telling
 // the user is the caller's business.
 // Mono tracks play at their own speed through a one-channel device; tracks of more than two
-// channels are refused. A chained stream whose later link changes the rate
+// channels, at a rate outside tables::trackFormatLimits or that are not regular files are refused
+// (see TrackFile.h). A chained stream whose later link changes the rate
 // or the channel count ends at that link. A damaged stream never stalls the musicdisk: gaps are
 // skipped, any other decoder error ends the track, and so do eight blocks in a row that decode
-// to nothing.
-// Thread rule: the user-interface thread calls setWindow, openTrack, stopTrack and toggleMute;
+// to nothing. Once a track has ended the decoder is not asked again, whatever the mute does.
+// Thread rule: one thread at a time calls setWindow, openTrack, stopTrack and toggleMute (in the
+// musicdisk the track switcher's, see TrackSwitcher.h);
 // the refill thread runs PcmFillCallback. They never use the decoder at the same time: openTrack
 // runs only while the driver is stopped, and stopTrack returns only after the refill thread ended.
 // `outputMuted` and `trackFinished` are shared by both threads and are atomics.
@@ -33,7 +35,8 @@ class TrackPlayer {
     virtual ~TrackPlayer() = default;
 
     void setWindow(platform::Window* window);
-    void openTrack(const char* path);
+    // `cancel`, when given, calls the open off from another thread (see TrackFile.h).
+    void openTrack(const char* path, const std::atomic<bool>* cancel = nullptr);
     void stopTrack();
     void toggleMute();
     // Whether the file at `path` opens as a track that can be played.
@@ -45,7 +48,7 @@ class TrackPlayer {
     // track opened.
     std::string openFailure;
     // The open track's length, for the desktop's media controls; 0 when none could be opened.
-    std::int64_t lengthMicroseconds = 0;
+    std::atomic<std::int64_t> lengthMicroseconds{0};
 };
 
 char* PcmFillCallback(int* count, char* destination);

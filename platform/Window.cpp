@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -93,7 +94,24 @@ Message translate(const SDL_Event& event) {
     return message;
 }
 
+// The fewest bits per pixel of a screen the window shows on: 15 (5-5-5 true colour).
+constexpr int minScreenBits = 15;
+
 } // namespace
+
+// Whether the screen's pixels can show the window's: any true-colour format of minScreenBits or
+// more SDL converts to; an indexed (8-bit) one it could only map onto a palette the X server
+// never sees.
+bool canShowWindowPixels(const SDL_Surface* screen, std::string& reason) {
+    const Uint32 format = screen->format->format;
+    if (!SDL_ISPIXELFORMAT_INDEXED(format) && screen->format->BitsPerPixel >= minScreenBits) return true;
+    char text[160]; // the sentence with a pixel format's name, at most about 40 characters
+    std::snprintf(text, sizeof text,
+                  "cannot show the window on a screen of %d bits per pixel (%s): %d or more are needed",
+                  screen->format->BitsPerPixel, SDL_GetPixelFormatName(format), minScreenBits);
+    reason = text;
+    return false;
+}
 
 bool startEvents(const char* display, std::string& reason) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -226,18 +244,43 @@ bool Window::present(const Rect& rect, SDL_Rect* screenRect) {
     const int top = std::clamp(rect.top, 0, surfaceHeight),
               bottom = std::clamp(rect.bottom, top, surfaceHeight);
     const int columns = std::min(right, screen->w / s) - left, rows = std::min(bottom, screen->h / s) - top;
-    const int screenPitch = screen->pitch / 4;
-    for (int row = 0; row < rows; ++row) {
+    *screenRect = SDL_Rect{left * s, top * s, std::max(columns, 0) * s, std::max(rows, 0) * s};
+    if (columns <= 0 || rows <= 0) return true;
+    if (!holdsWindowPixels(screen)) return convertOnto(screen, *screenRect);
+    magnify(left, top, columns, rows,
+            static_cast<std::uint32_t*>(screen->pixels) +
+                static_cast<std::ptrdiff_t>(top * s) * (screen->pitch / 4) + left * s,
+            screen->pitch / 4);
+    return true;
+}
+
+void Window::magnify(int left, int top, int columns, int rows, std::uint32_t* to, int toPitch) const {
+    const int s = pixelScale;
+    for (int row = 0; row < rows; ++row, to += static_cast<std::ptrdiff_t>(s) * toPitch) {
         const std::uint32_t* from =
             pixels.data() + static_cast<std::ptrdiff_t>(top + row) * surfaceWidth + left;
-        auto* to = static_cast<std::uint32_t*>(screen->pixels) +
-                   static_cast<std::ptrdiff_t>((top + row) * s) * screenPitch + left * s;
         for (int column = 0; column < columns; ++column)
             std::fill_n(to + column * s, s, screenPixel(from[column]));
-        for (int copy = 1; copy < s; ++copy) std::copy_n(to, columns * s, to + copy * screenPitch);
+        for (int copy = 1; copy < s; ++copy) std::copy_n(to, columns * s, to + copy * toPitch);
     }
-    *screenRect = SDL_Rect{left * s, top * s, std::max(columns, 0) * s, std::max(rows, 0) * s};
-    return true;
+}
+
+bool Window::holdsWindowPixels(const SDL_Surface* screen) {
+    const SDL_PixelFormat& f = *screen->format;
+    return f.BytesPerPixel == 4 && f.Rmask == 0xff0000u && f.Gmask == 0xff00u && f.Bmask == 0xffu;
+}
+
+bool Window::convertOnto(SDL_Surface* screen, const SDL_Rect& screenRect) {
+    const SDL_Rect& r = screenRect;
+    converted.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
+    magnify(r.x / pixelScale, r.y / pixelScale, r.w / pixelScale, r.h / pixelScale, converted.data(), r.w);
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(converted.data(), r.w, r.h, 32, r.w * 4, SDL_PIXELFORMAT_RGB888);
+    if (from == nullptr) return false;
+    SDL_Rect to = r;
+    const bool done = SDL_BlitSurface(from, nullptr, screen, &to) == 0;
+    SDL_FreeSurface(from);
+    return done;
 }
 
 std::uint32_t Window::screenPixel(std::uint32_t xrgb) const {

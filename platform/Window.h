@@ -8,15 +8,16 @@
 // whose compositor ignores the shape, a visual with alpha instead, whose pixels carry the key's
 // transparency and the opacity themselves.
 // Callers draw into a surface of window pixels, 32-bit XRGB, row 0 at the top, and then say which
-// rectangles changed; an update of rectangles goes out without waiting for the server (see
-// X11Present.h). On the screen each window pixel is a block of scale x scale pixels (nearest
-// neighbour, so the art stays crisp); sizes given to create and setBounds are in window pixels,
-// places on the screen in screen pixels. Whenever the system reports part of the window uncovered
-// the window is drawn there again from what the surface holds.
-// Events come out translated into our own Messages.
-// Thread rule: user-interface thread only (postQuitMessage and postMediaAction excepted).
-// Limits: one window per process; the video driver must be a real display (x11), because SDL
-// would otherwise fall back to an invisible offscreen window and report success.
+// rectangles changed; an update of rectangles goes out without waiting for the server where the
+// system allows (X11Present.h). The surface is the window's own, whatever the screen: on a screen of 32-bit
+// pixels it is copied straight across, on any other of 15 bits or more SDL converts it at present
+// time, and on an 8-bit (palette) screen the window is not created, with the reason. On the screen each
+// window pixel is a block of scale x scale pixels (nearest neighbour, so the art stays crisp); sizes given to
+// create and setBounds are in window pixels, places on the screen in screen pixels. Whenever the system
+// reports part of the window uncovered the window is drawn there again from what the surface holds. Events
+// come out translated into our own Messages. Thread rule: user-interface thread only (postQuitMessage and
+// postMediaAction excepted). Limits: one window per process; the video driver must be a real display (x11),
+// because SDL would otherwise fall back to an invisible offscreen window and report success.
 #pragma once
 
 #include "platform/MediaService.h"
@@ -28,6 +29,7 @@
 
 struct SDL_Window;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -99,6 +101,14 @@ class Window {
     void resizeSurface(int width, int height);
     // Copies the surface's rectangle, magnified, onto SDL's window surface; false without one.
     bool present(const Rect& rect, SDL_Rect* screenRect);
+    // Writes the window pixels of the rectangle, magnified, as screen pixels from `to` on, rows
+    // `toPitch` pixels apart.
+    void magnify(int left, int top, int columns, int rows, std::uint32_t* to, int toPitch) const;
+    // Whether the screen's surface stores pixels as the window does (32 bits, XRGB or ARGB).
+    static bool holdsWindowPixels(const SDL_Surface* screen);
+    // For any other screen format (16-bit, 24-bit): the rectangle magnified into `converted` and
+    // converted by SDL onto the screen's surface, once per present.
+    bool convertOnto(SDL_Surface* screen, const SDL_Rect& screenRect);
     bool presentAll();
     // A window pixel as the screen's surface stores it: as it is, or with alpha where the pixels
     // carry the window's opacity and the key colour is fully transparent.
@@ -112,6 +122,7 @@ class Window {
     bool perPixelAlpha = false;
     std::uint32_t alphaLevel = 255;
     std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t> converted; // screen pixels on their way to a screen of another format
     int surfaceWidth = 0, surfaceHeight = 0;
     bool shaped = false;
     bool keyed = false;

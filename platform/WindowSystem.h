@@ -5,6 +5,7 @@
 
 struct SDL_Window;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -12,6 +13,11 @@ namespace platform {
 // invisible stand-ins (offscreen, dummy), which would otherwise report success; `display` names
 // the display in the reason.
 bool startEvents(const char* display, std::string& reason);
+
+// Whether the window's 32-bit pixels can be shown on a screen whose surface is `screen`: any
+// true-colour format of 15 bits or more (SDL converts at present time); else false, with the
+// reason.
+bool canShowWindowPixels(const SDL_Surface* screen, std::string& reason);
 
 // Puts the rectangles (screen pixels) of the window's SDL surface on the screen without waiting
 // for the display server; false, having sent nothing, where the back end has no such way (the

@@ -17,7 +17,8 @@ void resetFrameTick() {
 }
 
 void frameTick(std::int32_t) {
-    if (audio::trackFinished) {
+    takeSwitchOutcomes();
+    if (trackHasEnded()) {
         selectNext();
         audio::trackFinished = false;
     }

@@ -1,8 +1,8 @@
 #include "presentation/Playlist.h"
 
 #include "audio/TrackPlayer.h"
+#include "audio/TrackSwitcher.h"
 #include "platform/Report.h"
-#include "platform/WaveDevice.h"
 #include "render/Gear.h"
 
 #include <algorithm>
@@ -55,19 +55,16 @@ int currentRow() {
 
 namespace {
 
-void reportUnplayable(const std::string& path) {
-    bool anyPlayable = std::any_of(trackFiles.begin(), trackFiles.end(), [](const std::string& file) {
-        return audio::TrackPlayer::canOpen(file.c_str());
-    });
-    if (!anyPlayable) {
+void reportUnplayable(const audio::TrackSwitcher::Outcome& outcome) {
+    if (!outcome.anyPlayable) {
         if (!noTrackReported)
             platform::report("AUDIO", "none of the %zu tracks can be played; staying silent",
                              trackFiles.size());
         noTrackReported = true;
         return;
     }
-    if (reportedTracks.insert(path).second)
-        platform::report("AUDIO", "cannot play %s: %s", path.c_str(), audio::trackPlayer.openFailure.c_str());
+    if (reportedTracks.insert(outcome.path).second)
+        platform::report("AUDIO", "cannot play %s: %s", outcome.path.c_str(), outcome.failure.c_str());
     audio::trackFinished = true; // counts as ended: the next tick slides on
 }
 
@@ -106,7 +103,7 @@ void selectPrevious() {
 }
 
 void togglePause() {
-    audio::trackPlayer.toggleMute();
+    audio::trackSwitcher.toggleMute();
     paused = !paused;
 }
 
@@ -119,10 +116,17 @@ void playCurrent() {
 }
 
 void openRow(std::size_t row) {
-    audio::trackPlayer.stopTrack();
-    platform::nameAudioStream(trackTitles[row].c_str());
-    audio::trackPlayer.openTrack(trackFiles[row].c_str());
-    if (!audio::trackPlayer.openFailure.empty()) reportUnplayable(trackFiles[row]);
+    audio::trackSwitcher.switchTo(trackFiles[row], trackTitles[row], trackFiles);
+}
+
+void takeSwitchOutcomes() {
+    audio::TrackSwitcher::Outcome outcome;
+    while (audio::trackSwitcher.takeOutcome(outcome))
+        if (!outcome.failure.empty() && !outcome.calledOff) reportUnplayable(outcome);
+}
+
+bool trackHasEnded() {
+    return audio::trackFinished && !audio::trackSwitcher.switchPending();
 }
 
 } // namespace presentation

@@ -11,7 +11,8 @@
 // A track that cannot be played is said once on stderr (path and reason) and counts as ended, so
 // the list slides on to the next one; when no track of the list can be played the selection stays
 // where it is, silent, and says so once.
-// Thread rule: user-interface thread only; only the player's own flags are shared with audio.
+// Thread rule: user-interface thread only; only the player's own flags and the track switcher are
+// shared with audio.
 #pragma once
 
 #include "tables/Tracks.h"
@@ -34,8 +35,13 @@ void selectNext();
 void selectPrevious();
 void togglePause();
 void playCurrent();
-// Stops the player and opens row `row`'s track, its title naming the sound stream.
+// Stops the player and opens row `row`'s track, its title naming the sound stream: asked of the
+// track switcher, so it happens a moment later, off this thread.
 void openRow(std::size_t row);
+// Says what the switches asked for came to: a track that cannot be played is reported here.
+void takeSwitchOutcomes();
+// Whether the track that plays has ended; a track asked for and not yet open has not.
+bool trackHasEnded();
 
 bool isWholePosition(float position);
 // The row the list stands on, or mid-step the row it slides to.

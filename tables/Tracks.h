@@ -28,4 +28,14 @@ inline constexpr TrackRow trackRows[] = {
 };
 inline constexpr int trackCount = sizeof trackRows / sizeof trackRows[0];
 
+// What a track file may ask of the sound device. Below 8 kHz nothing is music, and above 192 kHz
+// no sound card plays; outside these, rates still reach SDL, whose audio thread sleeps one period
+// (1024 frames) at the file's rate, so a header saying 8 Hz would hold a device close for minutes.
+// Only mono and stereo play (more channels are refused, not downmixed).
+struct TrackFormatLimits {
+    long minRate, maxRate;
+    int minChannels, maxChannels;
+};
+inline constexpr TrackFormatLimits trackFormatLimits{8000, 192000, 1, 2};
+
 } // namespace tables

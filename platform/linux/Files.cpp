@@ -1,5 +1,6 @@
 // File services on Linux: /proc for the executable, and a temporary file that is written,
-// fsync'd and renamed over the old one (rename replaces in one step on POSIX file systems).
+// fsync'd and renamed over the old one (rename replaces in one step on POSIX file systems), and
+// tracks opened non-blocking and checked with fstat before any read.
 #include "platform/Files.h"
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -40,6 +42,29 @@ bool replaceFile(const std::string& path, const std::string& text, std::string& 
     reason = std::strerror(errno);
     ::unlink(temporary.c_str());
     return false;
+}
+
+// Opened without waiting for a writer (a FIFO) or a device, and kept only if it is a regular file.
+std::FILE* openRegularFile(const char* path, std::string& reason) {
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        reason = "not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    // Reads of a regular file never wait anyway; the flag goes so that stdio sees a plain file.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        reason = std::strerror(errno);
+        ::close(fd);
+    }
+    return file;
 }
 
 } // namespace platform

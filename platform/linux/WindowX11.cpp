@@ -57,7 +57,12 @@ bool Window::create(const char* title, int x, int y, int width, int height, std:
     placeY = y;
     x11::useDefaultColormap(window);
     SDL_Surface* screen = SDL_GetWindowSurface(window);
-    perPixelAlpha = alphaVisual && screen != nullptr && screen->format->Amask == 0xff000000u;
+    if (screen == nullptr || !canShowWindowPixels(screen, reason)) {
+        if (screen == nullptr) reason = std::string("cannot draw into the window: ") + SDL_GetError();
+        destroy();
+        return false;
+    }
+    perPixelAlpha = alphaVisual && screen->format->Amask == 0xff000000u;
     resizeSurface(width, height);
     return true;
 }

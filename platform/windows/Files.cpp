@@ -4,8 +4,12 @@
 // the rest of the program has them (getenv, fstream), widened through std::filesystem.
 #include "platform/Files.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <windows.h>
 
 namespace platform {
@@ -57,6 +61,23 @@ bool replaceFile(const std::string& path, const std::string& text, std::string& 
     reason = systemMessage(GetLastError());
     DeleteFileW(temporary.c_str());
     return false;
+}
+
+// Windows has no FIFO in its file system (pipes live under \\.\pipe\, devices under \\.\): a
+// plain open never waits for a writer, and the check after it refuses anything but a file.
+std::FILE* openRegularFile(const char* path, std::string& reason) {
+    std::FILE* file = _wfopen(std::filesystem::path(path).c_str(), L"rb");
+    if (file == nullptr) {
+        reason = std::strerror(errno);
+        return nullptr;
+    }
+    struct _stat64 status {};
+    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        reason = "not a regular file";
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
 }
 
 } // namespace platform

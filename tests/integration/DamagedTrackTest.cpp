@@ -9,7 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 
 using namespace audio;
 
@@ -21,17 +20,12 @@ constexpr long frames = 6 * rate;
 // Enough blocks for the whole sweep and then some: a case that needs more has stalled.
 constexpr int blockLimit = static_cast<int>(frames * 4 / block) + 50;
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class DamagedTrackTest : public ::testing::Test {
   protected:
     void SetUp() override {
         player.driver.output = &device;
         testsupport::writeSweep(intactPath, rate, 2, frames);
-        intact = readBytes(intactPath);
+        intact = testsupport::readBytes(intactPath);
         pages = testsupport::oggPages(intact);
         reference = testsupport::decodeAll(intactPath);
         ASSERT_GT(pages.size(), 6u);

@@ -3,10 +3,16 @@
 #include "tests/support/FakeWaveDevice.h"
 #include "tests/support/OggFiles.h"
 
+#include "tables/Tracks.h"
+
+#include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace audio;
 
@@ -108,7 +114,7 @@ TEST_F(TrackPlayerTest, EndPartWayThroughABlockPadsWithZerosAndMutes) {
     EXPECT_TRUE(outputMuted);
     EXPECT_FALSE(trackFinished); // the device has not played that block yet
 
-    player.toggleMute(); // a toggle after the end lets the decoder be asked again
+    player.toggleMute(); // a toggle after the end ends the track again, the decoder left alone
     EXPECT_EQ(fillBlock(), std::string(block, '\0'));
     EXPECT_TRUE(outputMuted);
 }
@@ -178,6 +184,85 @@ TEST_F(TrackPlayerTest, OpensTheDeviceAtTheTracksRateAndChannels) {
         EXPECT_EQ(device.lastFormat().samplesPerSec, static_cast<unsigned>(c.rate));
         EXPECT_EQ(device.lastFormat().channels, c.channels);
         player.stopTrack();
+    }
+}
+
+TEST_F(TrackPlayerTest, RatesOutsideTheLimitsAreRefusedLikeAnUnopenableFile) {
+    const tables::TrackFormatLimits& limits = tables::trackFormatLimits;
+    std::string tone = dir.path("tone.ogg");
+    testsupport::writeTone(tone, 44100, 2, 20000);
+    const std::string bytes = testsupport::readBytes(tone);
+    struct Case {
+        std::uint32_t rate;
+        bool plays;
+    };
+    const Case cases[] = {{1, false},
+                          {8, false},
+                          {0xffffffffu, false},
+                          {static_cast<std::uint32_t>(limits.minRate) - 1, false},
+                          {static_cast<std::uint32_t>(limits.maxRate) + 1, false},
+                          {static_cast<std::uint32_t>(limits.minRate), true},
+                          {static_cast<std::uint32_t>(limits.maxRate), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz");
+        std::string path = dir.path("rate" + std::to_string(c.rate) + ".ogg");
+        std::ofstream(path, std::ios::binary) << testsupport::withStatedRate(bytes, c.rate);
+        ASSERT_FALSE(testsupport::decodeAll(path).empty()) << "libvorbis itself refuses the patched file";
+        EXPECT_EQ(TrackPlayer::canOpen(path.c_str()), c.plays);
+        player.openTrack(path.c_str());
+        EXPECT_EQ(player.driver.started, c.plays);
+        EXPECT_EQ(player.openFailure.empty(), c.plays) << player.openFailure;
+        if (c.plays) {
+            ASSERT_TRUE(device.waitForWrites(1));
+            EXPECT_EQ(device.lastFormat().samplesPerSec, c.rate);
+        } else {
+            EXPECT_EQ(testsupport::openCount(path), 0);
+        }
+        player.stopTrack();
+    }
+}
+
+TEST_F(TrackPlayerTest, OnlyRegularFilesAreOpenedAndNothingElseIsWaitedFor) {
+    std::string fifo = dir.path("fifo.ogg"), folder = dir.path("folder.ogg");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const std::string& path : {fifo, folder, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        std::atomic<bool> returned{false};
+        std::thread opener([&] {
+            player.openTrack(path.c_str());
+            returned = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!returned && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+        const bool inTime = returned;
+        if (!inTime) close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK)); // lets a reader stuck in open go
+        opener.join();
+        ASSERT_TRUE(inTime) << "the open waited for a writer";
+        EXPECT_FALSE(player.driver.started);
+        EXPECT_EQ(player.openFailure, "not a regular file");
+        EXPECT_FALSE(TrackPlayer::canOpen(path.c_str()));
+    }
+}
+
+TEST_F(TrackPlayerTest, AfterAReadErrorTheDecoderIsNeverAskedAgain) {
+    // The file stops being readable part-way (as a disk might), so the decoder meets a hard error
+    // mid-stream; later toggles of the mute must not send the fill function back to it (after
+    // some errors libvorbis divides by zero on the next read).
+    std::string path = dir.path("tone.ogg");
+    testsupport::writeTone(path, 44100, 2, 120000);
+    std::atomic<bool> readsFail{false};
+    player.openTrack(path.c_str(), &readsFail);
+    ASSERT_TRUE(device.waitForWrites(4));
+    player.stopTrack();
+    readsFail = true;
+    for (int i = 0; i < 40 && !outputMuted; ++i) fillBlock();
+    ASSERT_TRUE(outputMuted) << "the read error did not end the track";
+    readsFail = false;
+    for (int toggle = 0; toggle < 3; ++toggle) {
+        player.toggleMute();
+        EXPECT_EQ(fillBlock(), std::string(block, '\0')) << "the decoder was asked again, toggle " << toggle;
+        player.toggleMute();
     }
 }
 

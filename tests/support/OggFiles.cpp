@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vorbis/vorbisfile.h>
 
@@ -85,6 +87,44 @@ std::string holePage(long serial, long sequence) {
     ogg_page page{header, 28, body, 255};
     ogg_page_checksum_set(&page);
     return std::string(reinterpret_cast<char*>(header), 28) + std::string(reinterpret_cast<char*>(body), 255);
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string withStatedRate(const std::string& bytes, std::uint32_t rate) {
+    std::string out = bytes;
+    auto* page = reinterpret_cast<unsigned char*>(out.data());
+    const long headerLength = 27 + page[26];
+    // The packet: type 1, "vorbis", version (4 bytes), channels (1), rate (4, little-endian).
+    for (int i = 0; i < 4; ++i) page[headerLength + 12 + i] = static_cast<unsigned char>(rate >> (8 * i));
+    long bodyLength = 0;
+    for (int i = 0; i < page[26]; ++i) bodyLength += page[27 + i];
+    ogg_page view{page, headerLength, page + headerLength, bodyLength};
+    ogg_page_checksum_set(&view);
+    return out;
+}
+
+void writeChain(const std::string& path, int links, long frames) {
+    // One link is encoded; the others are its pages under serial numbers of their own (each page
+    // checksummed again), which is what makes them separate links, and far quicker than encoding.
+    const std::string first = path + ".link";
+    writeTone(first, 44100, 2, frames);
+    const std::vector<std::string> pages = oggPages(readBytes(first));
+    std::filesystem::remove(first);
+    std::ofstream out(path, std::ios::binary);
+    for (int link = 0; link < links; ++link)
+        for (std::string page : pages) {
+            auto* bytes = reinterpret_cast<unsigned char*>(page.data());
+            for (int i = 0; i < 4; ++i) bytes[14 + i] = static_cast<unsigned char>((link + 1) >> (8 * i));
+            const long headerLength = 27 + bytes[26];
+            ogg_page view{bytes, headerLength, bytes + headerLength,
+                          static_cast<long>(page.size()) - headerLength};
+            ogg_page_checksum_set(&view);
+            out << page;
+        }
 }
 
 std::string decodeAll(const std::string& path) {

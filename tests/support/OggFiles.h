@@ -2,6 +2,7 @@
 // of a file with plain ov_read to compare what the player delivers against.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ std::vector<std::string> oggPages(const std::string& bytes);
 // A page of the stream `serial` with sequence number `sequence` that continues a packet begun on
 // an earlier page and ends none: after a gap in the sequence it decodes to nothing but a hole.
 std::string holePage(long serial, long sequence);
+// The whole file's bytes; empty if it cannot be read.
+std::string readBytes(const std::string& path);
+// The file's bytes with the sample rate of its identification header (the first page) set to
+// `rate`, the page's checksum made right again: a file that libvorbis opens as it says.
+std::string withStatedRate(const std::string& bytes, std::uint32_t rate);
+// `links` links, each the tone writeTone(path, 44100, 2, frames) writes, chained in one file.
+void writeChain(const std::string& path, int links, long frames);
 // How many of this process's open files are `path`.
 int openCount(const std::string& path);
 

@@ -1,6 +1,7 @@
 #include "tests/support/PlaylistTracks.h"
 
 #include "audio/TrackPlayer.h"
+#include "audio/TrackSwitcher.h"
 #include "presentation/Playlist.h"
 #include "tables/Tracks.h"
 
@@ -19,6 +20,7 @@ long rowRate(int row) {
 
 void startPlaylist() {
     presentation::resetPlaylist();
+    audio::trackSwitcher.finish();
     audio::resetPlayer();
     for (const tables::TrackRow& row : tables::trackRows) {
         trackFiles.emplace_back(row.file);
@@ -39,6 +41,7 @@ PlaylistTracks::PlaylistTracks() {
 }
 
 PlaylistTracks::~PlaylistTracks() {
+    trackSwitcher.finish();
     trackPlayer.stopTrack();
     resetPlayer();
     trackPlayer.driver.output = &platform::systemWaveDevice();
@@ -46,6 +49,7 @@ PlaylistTracks::~PlaylistTracks() {
 }
 
 int PlaylistTracks::lastOpenedRow() {
+    trackSwitcher.waitUntilIdle();
     if (opens() == 0) return -1;
     for (int row = 0; row < 6; ++row)
         if (device.lastFormat().samplesPerSec == static_cast<unsigned>(rowRate(row))) return row;
@@ -53,6 +57,7 @@ int PlaylistTracks::lastOpenedRow() {
 }
 
 int PlaylistTracks::opens() {
+    trackSwitcher.waitUntilIdle();
     auto calls = device.calls();
     return static_cast<int>(std::count(calls.begin(), calls.end(), FakeWaveDevice::Call::Open));
 }

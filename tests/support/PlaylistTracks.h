@@ -16,7 +16,8 @@ class PlaylistTracks {
     PlaylistTracks();
     ~PlaylistTracks();
 
-    // The row whose track the device was last opened for, or -1.
+    // The row whose track the device was last opened for, or -1; both wait for the switches
+    // asked for so far.
     int lastOpenedRow();
     // How many times the device was opened.
     int opens();

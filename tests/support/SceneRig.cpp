@@ -1,6 +1,7 @@
 #include "tests/support/SceneRig.h"
 
 #include "audio/TrackPlayer.h"
+#include "audio/TrackSwitcher.h"
 #include "presentation/FrameTick.h"
 #include "presentation/Playlist.h"
 #include "presentation/Scene.h"
@@ -22,6 +23,7 @@ SceneRig::SceneRig() {
     canvas.createBitmap(width, height);
     canvas.setPixelFormat(canvas.choosePixelFormat({24, 32}));
     setupScene(RenderTarget{&dc, &context, &width, &height}, nullptr);
+    audio::trackSwitcher.waitUntilIdle(); // the first track is open, as after start-up
 }
 
 SceneRig::~SceneRig() {

@@ -38,22 +38,53 @@ Window findByName(Display* display, Window parent, const std::string& title) {
     return found;
 }
 
+// The channel of `pixel` under `mask` widened to 8 bits, its top bits repeated below it.
+std::uint32_t widened(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    const unsigned long value = (pixel & mask) / (mask & -mask);
+    int bits = 0;
+    for (unsigned long m = mask / (mask & -mask); m != 0; m >>= 1) ++bits;
+    std::uint32_t out = 0;
+    for (int filled = 0; filled < 8; filled += bits)
+        out |= static_cast<std::uint32_t>(bits >= 8 - filled ? value >> (bits - (8 - filled))
+                                                             : value << (8 - filled - bits));
+    return out & 0xff;
+}
+
+// The image's pixels as 0xRRGGBB (0xAARRGGBB `withAlpha`), row by row.
+std::vector<std::uint32_t> rgbPixels(XImage* image, const Visual* visual, bool withAlpha) {
+    const bool eightBitChannels =
+        visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+    std::vector<std::uint32_t> out;
+    out.reserve(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height));
+    for (int row = 0; row < image->height; ++row)
+        for (int col = 0; col < image->width; ++col) {
+            const unsigned long pixel = XGetPixel(image, col, row);
+            if (eightBitChannels)
+                out.push_back(pixel & (withAlpha ? 0xffffffffu : 0xffffffu));
+            else
+                out.push_back(widened(pixel, visual->red_mask) << 16 |
+                              widened(pixel, visual->green_mask) << 8 | widened(pixel, visual->blue_mask));
+        }
+    return out;
+}
+
 int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
 } // namespace
 
-XvfbServer::XvfbServer(int width, int height) {
+XvfbServer::XvfbServer(int width, int height, int depth, const std::vector<std::string>& extraArgs) {
     XSetErrorHandler(ignoreErrors);
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     for (int n = 50 + getpid() % 200; n < 400 && display == nullptr; n += 7) {
         if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
         displayName = std::string(1, ':').append(std::to_string(n));
-        server =
-            std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", displayName, "-screen", "0",
-                                                                    screen, "-nolisten", "tcp", "-noreset"},
-                                           std::map<std::string, std::string>{});
+        std::vector<std::string> args{"Xvfb", displayName, "-screen", "0",
+                                      screen, "-nolisten", "tcp",     "-noreset"};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        server = std::make_unique<ChildProcess>(args, std::map<std::string, std::string>{});
         for (int i = 0; i < 200 && display == nullptr && server->running(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             display = XOpenDisplay(displayName.c_str());
@@ -137,12 +168,9 @@ std::vector<ShapeRect> XvfbServer::boundingShape(XWindow window) {
 
 std::vector<std::uint32_t> XvfbServer::screenshot(int x, int y, int width, int height) {
     XSync(display, False);
-    std::vector<std::uint32_t> out;
     XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
-    if (image == nullptr) return out;
-    out.reserve(static_cast<size_t>(width) * height);
-    for (int row = 0; row < height; ++row)
-        for (int col = 0; col < width; ++col) out.push_back(XGetPixel(image, col, row) & 0xffffff);
+    if (image == nullptr) return {};
+    std::vector<std::uint32_t> out = rgbPixels(image, DefaultVisual(display, DefaultScreen(display)), false);
     XDestroyImage(image);
     return out;
 }
@@ -210,9 +238,7 @@ std::vector<std::uint32_t> XvfbServer::windowContents(XWindow window, bool withA
     if (!XGetWindowAttributes(display, window, &attributes)) return out;
     XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (image == nullptr) return out;
-    for (int row = 0; row < attributes.height; ++row)
-        for (int col = 0; col < attributes.width; ++col)
-            out.push_back(XGetPixel(image, col, row) & (withAlpha ? 0xffffffffu : 0xffffffu));
+    out = rgbPixels(image, attributes.visual, withAlpha);
     XDestroyImage(image);
     return out;
 }

@@ -23,7 +23,10 @@ struct ShapeRect {
 
 class XvfbServer {
   public:
-    explicit XvfbServer(int width = 1024, int height = 768);
+    // A screen of `depth` bits (24, or 16 and 8 for odd screens); `extraArgs` go to Xvfb as they
+    // are (for example {"-extension", "MIT-SHM"}).
+    explicit XvfbServer(int width = 1024, int height = 768, int depth = 24,
+                        const std::vector<std::string>& extraArgs = {});
     // A client of an X server that runs already (XWayland under a test's own compositor).
     explicit XvfbServer(const std::string& existingDisplay);
     ~XvfbServer();
@@ -48,7 +51,8 @@ class XvfbServer {
     // xwd fails or records anything but 32-bit true or direct colour.
     std::vector<std::uint32_t> xwdRoot(int& width, int& height);
     // The window's own pixels (not what the screen shows), 0xRRGGBB row by row; 0xAARRGGBB with
-    // `withAlpha` (for a window whose visual has alpha).
+    // `withAlpha` (for a window whose visual has alpha). On a screen of fewer than 24 bits each
+    // channel is widened to 8 bits (its top bits repeated below it).
     std::vector<std::uint32_t> windowContents(XWindow window, bool withAlpha = false);
     // A plain window of one colour, mapped on top and placed exactly (no window manager moves it).
     XWindow colouredWindow(int x, int y, int width, int height, std::uint32_t rgb);

@@ -71,6 +71,7 @@ TEST_F(SelectionTest, AStepWhilePausedClearsThePauseLabelButNotTheMute) {
     EXPECT_TRUE(outputMuted); // until the switch opens the next track
     selectNext(), selectNext(), selectNext();
     EXPECT_EQ(listPosition, 2);
+    EXPECT_EQ(tracks.lastOpenedRow(), 2); // once the switch is done
     EXPECT_FALSE(outputMuted);
 }
 

@@ -1,0 +1,118 @@
+#include "audio/TrackSwitcher.h"
+
+#include "platform/WaveDevice.h"
+
+#include <algorithm>
+
+namespace audio {
+
+TrackSwitcher trackSwitcher(trackPlayer);
+
+void TrackSwitcher::switchTo(const std::string& path, const std::string& streamName,
+                             const std::vector<std::string>& library) {
+    {
+        std::lock_guard lock(mutex);
+        std::erase_if(commands, [](const Command& c) { return c.kind == Kind::Switch; });
+        if (running && runningKind == Kind::Switch) callOff = true;
+    }
+    post(Command{Kind::Switch, path, streamName, library});
+}
+
+void TrackSwitcher::toggleMute() {
+    bool idle = false;
+    {
+        std::lock_guard lock(mutex);
+        idle = commands.empty() && !running;
+    }
+    // Nothing else can start meanwhile: only this thread asks for work.
+    if (idle)
+        player.toggleMute(); // at once: a pause is heard within a period, as a direct call would be
+    else
+        post(Command{Kind::ToggleMute, {}, {}, {}});
+}
+
+void TrackSwitcher::post(Command command) {
+    std::lock_guard lock(mutex);
+    if (!worker.joinable()) {
+        quitting = false;
+        worker = std::thread(&TrackSwitcher::run, this);
+    }
+    commands.push_back(std::move(command));
+    changed.notify_all();
+}
+
+bool TrackSwitcher::takeOutcome(Outcome& outcome) {
+    std::lock_guard lock(mutex);
+    if (outcomes.empty()) return false;
+    outcome = std::move(outcomes.front());
+    outcomes.pop_front();
+    return true;
+}
+
+bool TrackSwitcher::switchPending() {
+    std::lock_guard lock(mutex);
+    return (running && runningKind == Kind::Switch) ||
+           std::any_of(commands.begin(), commands.end(),
+                       [](const Command& c) { return c.kind == Kind::Switch; });
+}
+
+void TrackSwitcher::waitUntilIdle() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return commands.empty() && !running; });
+}
+
+void TrackSwitcher::finish() {
+    {
+        std::lock_guard lock(mutex);
+        commands.clear();
+        quitting = true;
+        callOff = true;
+        changed.notify_all();
+    }
+    if (worker.joinable()) worker.join();
+    std::lock_guard lock(mutex);
+    outcomes.clear();
+}
+
+void TrackSwitcher::run() {
+    for (;;) {
+        Command command;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return quitting || !commands.empty(); });
+            if (quitting) return;
+            command = std::move(commands.front());
+            commands.pop_front();
+            running = true;
+            runningKind = command.kind;
+            callOff = false;
+        }
+        Outcome outcome = carryOut(command);
+        std::lock_guard lock(mutex);
+        if (command.kind == Kind::Switch) outcomes.push_back(std::move(outcome));
+        running = false;
+        changed.notify_all();
+    }
+}
+
+TrackSwitcher::Outcome TrackSwitcher::carryOut(const Command& command) {
+    Outcome outcome;
+    if (command.kind == Kind::ToggleMute) {
+        player.toggleMute();
+        return outcome;
+    }
+    player.stopTrack();
+    platform::nameAudioStream(command.streamName.c_str());
+    player.openTrack(command.path.c_str(), &callOff);
+    outcome.path = command.path;
+    outcome.failure = player.openFailure;
+    outcome.lengthMicroseconds = player.lengthMicroseconds;
+    outcome.calledOff = !outcome.failure.empty() && callOff;
+    if (!outcome.failure.empty() && !outcome.calledOff)
+        outcome.anyPlayable =
+            std::any_of(command.library.begin(), command.library.end(),
+                        [](const std::string& file) { return TrackPlayer::canOpen(file.c_str()); });
+    return outcome;
+}
+
+} // namespace audio

@@ -1,0 +1,62 @@
+// Fuzz target for the track path: the input is a track file. It is opened by the player exactly
+// as a track is (from a path, here a memory file's), played block by block through the fill
+// function with the mute toggled now and then, also after the end, and closed.
+// The sound device takes every buffer and hands it back at once, so no call ever waits for it.
+// Limits: at most `blocksPerInput` blocks (about 3 s of stereo sound at 44.1 kHz) per input,
+// so one input costs milliseconds.
+#include "audio/TrackPlayer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int blocksPerInput = 64;
+constexpr int muteEvery = 3; // every third block toggles the mute, as a burst of Space presses would
+
+class InstantDevice final : public platform::WaveDevice {
+  public:
+    int open(unsigned, const platform::WaveFormat&) override { return 0; }
+    int prepare(platform::WaveHeader&) override { return 0; }
+    int write(platform::WaveHeader& header) override {
+        header.flags |= platform::waveHeaderDone;
+        return 0;
+    }
+    int unprepare(platform::WaveHeader&) override { return 0; }
+    int reset() override { return 0; }
+    int pause() override { return 0; }
+    int restart() override { return 0; }
+    int close() override { return 0; }
+    int position(platform::WaveTime& time) override {
+        time.samples = 0;
+        return 0;
+    }
+};
+
+InstantDevice device;
+int memoryFile = -1;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (memoryFile < 0) {
+        memoryFile = memfd_create("track.ogg", MFD_CLOEXEC);
+        audio::trackPlayer.driver.output = &device;
+    }
+    if (ftruncate(memoryFile, 0) != 0 || pwrite(memoryFile, data, size, 0) != static_cast<ssize_t>(size))
+        return 0;
+    const std::string path = "/proc/self/fd/" + std::to_string(memoryFile);
+    audio::trackPlayer.openTrack(path.c_str());
+    audio::trackPlayer.stopTrack(); // after the driver's first pass: the fill calls are ours now
+    static char block[8192];
+    for (int i = 0; i < blocksPerInput && audio::trackPlayer.openFailure.empty(); ++i) {
+        int count = static_cast<int>(sizeof block / 2);
+        audio::PcmFillCallback(&count, block);
+        if (i % muteEvery == muteEvery - 1) audio::trackPlayer.toggleMute();
+    }
+    audio::resetPlayer();
+    return 0;
+}

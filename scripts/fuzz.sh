@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of fuzz/ with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs each for a while, starting from generated tracks, the skin's pictures and the scene's
+# texts (plus whatever corpus earlier runs in the same build folder kept). A finding stops the run
+# with the input saved as <build>/crash-<target>-*; it then belongs in tests/fixtures/ with a test.
+#
+#   GLASSWING_BUILD_DIR       build folder (default build-fuzz)
+#   GLASSWING_FUZZ_SECONDS    seconds per target (default 60)
+#   GLASSWING_FUZZ_TARGETS    which targets (default "track gif text")
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+build=${GLASSWING_BUILD_DIR:-build-fuzz}
+seconds=${GLASSWING_FUZZ_SECONDS:-60}
+CC=clang CXX=clang++ cmake -S . -B "$build" -DGLASSWING_FUZZ=ON -DGLASSWING_SANITIZE=address,undefined \
+    -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --target fuzz -j"$(nproc)"
+"$build/fuzz/make_fuzz_seeds" "$build/fuzz-seeds"
+
+# libvorbisfile's own leaks on malformed chains are suppressed (see .ci/lsan.supp).
+export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1"
+for target in ${GLASSWING_FUZZ_TARGETS:-track gif text}; do
+    corpus="$build/fuzz-corpus/$target"
+    mkdir -p "$corpus"
+    log="$build/fuzz-$target.log"
+    # Ten seconds per input at most: every target handles an input in milliseconds. The log (the
+    # targets say on stderr what they refuse, thousands of times a second) is shown only in part.
+    if ! "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$build/crash-$target-" "$corpus" "$build/fuzz-seeds/$target" 2>"$log"; then
+        tail -n 80 "$log"
+        echo "fuzzing $target found a fault; the input is in $build/crash-$target-*" >&2
+        exit 1
+    fi
+    echo "$target: $(grep -E '^Done [0-9]+ runs' "$log")"
+done
