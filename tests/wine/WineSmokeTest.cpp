@@ -3,15 +3,20 @@
 // writer. It must be placed as the Linux build is, show on the screen outside the strips what the
 // Linux build shows, play the track sample for sample and take the keys as the Linux one does.
 // Wine's prefix and settings come from the environment (scripts/windows-test.sh prepares them).
+#include "app/SessionState.h"
+#include "platform/Files.h"
 #include "tables/Window.h"
 #include "tests/e2e/Musicdisk.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -19,10 +24,26 @@ using namespace std::chrono_literals;
 namespace e2e {
 namespace {
 
+// The Windows build's remembered session inside Wine's prefix: %APPDATA%\Glasswing\state, where
+// APPDATA is the roaming folder of the Unix user's Wine profile (Wine sets it from the profile,
+// whatever the Unix environment says).
+std::filesystem::path windowsSessionFolder() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    const std::filesystem::path wine = prefix ? prefix : std::string(std::getenv("HOME")) + "/.wine";
+    return wine / "drive_c/users" / getpwuid(getuid())->pw_name / "AppData/Roaming" /
+           platform::ConfigFolderTable::windowsFolder;
+}
+
 class WineSmokeTest : public MusicdiskTest {
   protected:
-    // Starts glasswing.exe under Wine; a start of Wine takes longer than one of the Linux build.
+    void TearDown() override {
+        MusicdiskTest::TearDown();
+        std::filesystem::remove_all(windowsSessionFolder());
+    }
+    // Starts glasswing.exe under Wine, as on its first start (nothing remembered); a start of
+    // Wine takes longer than one of the Linux build.
     void launchWindows(std::map<std::string, std::string> env = {}) {
+        std::filesystem::remove_all(windowsSessionFolder());
         binary = GLASSWING_WINE;
         workDir = GLASSWING_WINDOWS_BUILD;
         windowTimeoutMs = 60000;
@@ -156,9 +177,10 @@ TEST_F(WineSmokeTest, DownSelectsTheNextTitle) {
     auto status = musicdisk->waitExit(30s);
     ASSERT_TRUE(status.has_value()) << "Escape did not end it";
     EXPECT_EQ(*status, 1);
-    // The remembered session names the row Down stepped to.
-    EXPECT_NE(readFile(configHome + "/glasswing/state").find("\nrow 1\n"), std::string::npos)
-        << readFile(configHome + "/glasswing/state");
+    // The remembered session, in the Windows user's roaming application data, names the row Down
+    // stepped to.
+    const std::string state = readFile((windowsSessionFolder() / app::SessionStateTable::fileName).string());
+    EXPECT_NE(state.find("\nrow 1\n"), std::string::npos) << state;
 }
 
 } // namespace
