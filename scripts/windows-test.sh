@@ -30,4 +30,4 @@ ctest --test-dir "$windows" --output-on-failure --timeout 300
 
 cmake -S . -B "$native" -DGLASSWING_WINDOWS_BUILD="$PWD/$windows" >/dev/null
 cmake --build "$native" --target wine_smoke_tests -j"$(nproc)"
-ctest --test-dir "$native" -R "Wine(Smoke|Screen)Test" --output-on-failure --timeout 300
+ctest --test-dir "$native" -R Wine --output-on-failure --timeout 300

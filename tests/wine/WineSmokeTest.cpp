@@ -3,6 +3,7 @@
 // writer. It must be placed as the Linux build is, show on the screen outside the strips what the
 // Linux build shows, play the track sample for sample and take the keys as the Linux one does.
 // Wine's prefix and settings come from the environment (scripts/windows-test.sh prepares them).
+#include "app/CommandLine.h"
 #include "app/SessionState.h"
 #include "platform/Files.h"
 #include "tables/Window.h"
@@ -181,6 +182,25 @@ TEST_F(WineSmokeTest, DownSelectsTheNextTitle) {
     // stepped to.
     const std::string state = readFile((windowsSessionFolder() / app::SessionStateTable::fileName).string());
     EXPECT_NE(state.find("\nrow 1\n"), std::string::npos) << state;
+}
+
+// The windowed program's text reaches the parent's output as the Linux build's does: the help
+// (naming the Windows session folder) and the version on stdout, a refused option's usage on
+// stderr.
+TEST(WineCommandLineTest, AnswersOnTheParentsStreams) {
+    const std::string exe = std::string(GLASSWING_WINDOWS_BUILD) + "/glasswing.exe";
+    const std::map<std::string, std::string> noDisplay{{"DISPLAY", ""}};
+    std::string version = app::versionText();
+    version.insert(version.size() - 1, "\r"); // stdout is in text mode on Windows
+    EXPECT_EQ(testsupport::commandOutput({GLASSWING_WINE, exe, "--version"}, noDisplay), version);
+    EXPECT_NE(testsupport::commandOutput({GLASSWING_WINE, exe, "--help"}, noDisplay)
+                  .find(std::string("%APPDATA%\\") + platform::ConfigFolderTable::windowsFolder),
+              std::string::npos);
+    testsupport::ChildProcess refused({GLASSWING_WINE, exe, "--bogus"}, noDisplay);
+    auto status = refused.waitExit(60s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, app::CommandLineTable::statusUsage);
+    EXPECT_NE(refused.stderrText().find("Usage:"), std::string::npos) << refused.stderrText();
 }
 
 } // namespace
