@@ -1,10 +1,13 @@
 #include "presentation/SceneLayers.h"
 
+#include "presentation/FrameTick.h"
+#include "presentation/Playlist.h"
 #include "presentation/Scene.h"
 #include "render/Gear.h"
 #include "render/LayerBuffers.h"
 
 #include <GL/gl.h>
+#include <array>
 
 namespace presentation {
 
@@ -12,61 +15,77 @@ bool reuseLayers = true;
 
 namespace {
 
-// The angles the first two gears stood at when the layer was kept, and the buffers that hold it.
-struct RestingGears {
-    bool kept = false;
+// What the kept layers show besides the wave phase: the angles the first two gears stood at and
+// where the list stood. A layer a phase, kept or not yet.
+struct RowLayers {
     float angles[2] = {0, 0};
+    float listPosition = -1;
+    std::array<bool, textPhaseCount> kept{};
     bool buffersTried = false;
     render::LayerBuffers buffers;
 };
-RestingGears layer;
+RowLayers layers;
 
-bool restingAsKept() {
-    return layer.kept && render::gears[0].angle == layer.angles[0] &&
-           render::gears[1].angle == layer.angles[1];
+bool sameAsKept() {
+    return render::gears[0].angle == layers.angles[0] && render::gears[1].angle == layers.angles[1] &&
+           listPosition == layers.listPosition;
 }
 
-// Runs between the second and the third gear.
-void keepLayer() {
-    layer.buffers.keep();
-    layer.angles[0] = render::gears[0].angle, layer.angles[1] = render::gears[1].angle;
-    layer.kept = true;
+// Starts over when what the layers show has changed: none of them holds it.
+void forgetKeptIfChanged() {
+    if (sameAsKept()) return;
+    layers.kept.fill(false);
+    layers.angles[0] = render::gears[0].angle, layers.angles[1] = render::gears[1].angle;
+    layers.listPosition = listPosition;
+}
+
+// Run between the second and the third gear.
+void drawRowsShown() {
+    drawRowLayer(true);
+}
+void drawRowsAndKeep() {
+    drawRowLayer(true);
+    forgetKeptIfChanged();
+    layers.kept[static_cast<std::size_t>(textPhase)] = layers.buffers.keep(textPhase);
+}
+void sendRowsUnshown() {
+    drawRowLayer(false);
 }
 
 // The layer buffers, made on the first frame that may use them: from then on the scene is drawn
 // into them. Without them every frame is drawn whole.
 bool layersAvailable() {
     if (!reuseLayers) return false;
-    if (!layer.buffersTried) {
-        layer.buffersTried = true;
+    if (!layers.buffersTried) {
+        layers.buffersTried = true;
         GLint viewport[4] = {0, 0, 0, 0}; // stays empty without a context: nothing is made
         glGetIntegerv(GL_VIEWPORT, viewport);
-        layer.buffers.create(viewport[2], viewport[3]);
+        layers.buffers.create(viewport[2], viewport[3], textPhaseCount);
     }
-    return layer.buffers.ready();
+    return layers.buffers.ready();
 }
 
 } // namespace
 
 void drawBackground() {
-    const bool layers = layersAvailable();
+    const bool available = layersAvailable();
     const bool resting = render::gears[0].atRest() && render::gears[1].atRest();
-    const bool reuse = layers && resting && restingAsKept();
+    const bool reuse =
+        available && resting && sameAsKept() && layers.kept[static_cast<std::size_t>(textPhase)];
     if (reuse)
-        layer.buffers.put();
+        layers.buffers.put(textPhase);
     else
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     renderer->applyCamera();
-    if (reuse) {
-        drawGears(2);
-        return;
-    }
-    drawGears(0, layers && resting ? keepLayer : nullptr);
+    if (reuse)
+        drawGears(2, sendRowsUnshown);
+    else
+        drawGears(0, available && resting ? drawRowsAndKeep : drawRowsShown);
 }
 
 void forgetLayers() {
-    layer = RestingGears{};
+    layers = RowLayers{};
 }
 
 } // namespace presentation

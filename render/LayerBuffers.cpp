@@ -70,18 +70,22 @@ DepthFormat canvasDepthFormat() {
     return {GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT};
 }
 
-// A top-down framebuffer with 8-bit colour and the depth format; left bound. 0 when incomplete.
-GLuint makeFramebuffer(int width, int height, DepthFormat depth) {
-    GLuint framebuffer = 0, storage[2] = {0, 0};
+// A top-down framebuffer with 8-bit colour and `depth` (a renderbuffer of the depth format, made
+// when 0); left bound. 0 when incomplete.
+GLuint makeFramebuffer(int width, int height, DepthFormat format, GLuint& depth) {
+    GLuint framebuffer = 0, colour = 0;
     calls.genFramebuffers(1, &framebuffer);
     calls.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    calls.genRenderbuffers(2, storage);
-    calls.bindRenderbuffer(GL_RENDERBUFFER, storage[0]);
+    calls.genRenderbuffers(1, &colour);
+    calls.bindRenderbuffer(GL_RENDERBUFFER, colour);
     calls.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    calls.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, storage[0]);
-    calls.bindRenderbuffer(GL_RENDERBUFFER, storage[1]);
-    calls.renderbufferStorage(GL_RENDERBUFFER, depth.storage, width, height);
-    calls.framebufferRenderbuffer(GL_FRAMEBUFFER, depth.attachment, GL_RENDERBUFFER, storage[1]);
+    calls.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    if (depth == 0) {
+        calls.genRenderbuffers(1, &depth);
+        calls.bindRenderbuffer(GL_RENDERBUFFER, depth);
+        calls.renderbufferStorage(GL_RENDERBUFFER, format.storage, width, height);
+    }
+    calls.framebufferRenderbuffer(GL_FRAMEBUFFER, format.attachment, GL_RENDERBUFFER, depth);
     calls.bindRenderbuffer(GL_RENDERBUFFER, 0);
     calls.framebufferParameteri(GL_FRAMEBUFFER, framebufferFlipY, GL_TRUE);
     if (calls.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return framebuffer;
@@ -99,31 +103,36 @@ void copy(GLuint from, GLuint to, int width, int height) {
 
 } // namespace
 
-bool LayerBuffers::create(int w, int h) {
+bool LayerBuffers::create(int w, int h, int slots) {
     forget();
-    if (w <= 0 || h <= 0 || !lookUpCalls()) return false;
+    if (w <= 0 || h <= 0 || slots <= 0 || !lookUpCalls()) return false;
     while (glGetError() != GL_NO_ERROR) {
     }
     const DepthFormat depth = canvasDepthFormat();
-    const GLuint copyBuffer = makeFramebuffer(w, h, depth);
-    const GLuint drawBuffer = copyBuffer == 0 ? 0 : makeFramebuffer(w, h, depth);
-    if (drawBuffer == 0 || glGetError() != GL_NO_ERROR) {
+    GLuint drawingDepth = 0;
+    const GLuint made = makeFramebuffer(w, h, depth, drawingDepth);
+    if (made == 0 || glGetError() != GL_NO_ERROR) {
         calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
-        const GLuint made[2] = {copyBuffer, drawBuffer};
-        calls.deleteFramebuffers(2, made);
+        if (made != 0) calls.deleteFramebuffers(1, &made);
         return false;
     }
-    drawing = drawBuffer, kept = copyBuffer, width = w, height = h;
+    drawing = made, width = w, height = h;
+    depthStorage = depth.storage, depthAttachment = depth.attachment;
+    kept.assign(static_cast<std::size_t>(slots), 0);
     return true;
 }
 
-void LayerBuffers::keep() {
-    copy(drawing, kept, width, height);
+bool LayerBuffers::keep(int slot) {
+    GLuint& copyBuffer = kept.at(static_cast<std::size_t>(slot));
+    if (copyBuffer == 0)
+        copyBuffer = makeFramebuffer(width, height, {depthStorage, depthAttachment}, keptDepth);
+    if (copyBuffer != 0) copy(drawing, copyBuffer, width, height);
     calls.bindFramebuffer(GL_FRAMEBUFFER, drawing);
+    return copyBuffer != 0;
 }
 
-void LayerBuffers::put() {
-    copy(kept, drawing, width, height);
+void LayerBuffers::put(int slot) {
+    copy(kept.at(static_cast<std::size_t>(slot)), drawing, width, height);
     calls.bindFramebuffer(GL_FRAMEBUFFER, drawing);
 }
 
