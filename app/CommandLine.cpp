@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "app/SessionState.h"
+#include "platform/Files.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -68,7 +71,8 @@ std::string usageText() {
            "  media keys        play/pause, next, previous, stop\n"
            "  left button       the painted buttons; drag the window anywhere\n"
            "\n"
-           "The session is remembered in $XDG_CONFIG_HOME/glasswing/state.\n";
+           "The session is remembered in " +
+           platform::configFileInWords(SessionStateTable::fileName) + ".\n";
 }
 
 std::string versionText() {

@@ -30,22 +30,14 @@ bool readInt(std::istringstream& in, int& value) {
 } // namespace
 
 std::string sessionStatePath(const std::map<std::string, std::string>& environment) {
-    auto config = environment.find("XDG_CONFIG_HOME");
-    fs::path base;
-    if (config != environment.end() && !config->second.empty() && config->second[0] == '/') {
-        base = config->second;
-    } else {
-        auto home = environment.find("HOME");
-        if (home == environment.end() || home->second.empty()) return {};
-        base = fs::path(home->second) / SessionStateTable::defaultConfigHome;
-    }
-    return (base / SessionStateTable::folder / SessionStateTable::fileName).string();
+    const std::string folder = platform::configFolder(environment);
+    return folder.empty() ? folder : (fs::path(folder) / SessionStateTable::fileName).string();
 }
 
 std::string currentSessionStatePath() {
     std::map<std::string, std::string> environment;
-    for (const char* name : {"XDG_CONFIG_HOME", "HOME"})
-        if (const char* value = std::getenv(name)) environment[name] = value;
+    for (const std::string& name : platform::configVariables())
+        if (const char* value = std::getenv(name.c_str())) environment[name] = value;
     return sessionStatePath(environment);
 }
 

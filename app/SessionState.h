@@ -1,5 +1,6 @@
-// The remembered session: the selected row and the window position, kept between runs in
-// $XDG_CONFIG_HOME/glasswing/state (~/.config/glasswing/state without it).
+// The remembered session: the selected row and the window position, kept between runs in the
+// file "state" of the program's own folder (platform/Files.h: $XDG_CONFIG_HOME/glasswing/state,
+// ~/.config/glasswing/state without it, on Linux; %APPDATA%\Glasswing\state on Windows).
 //
 // The file is a few lines of text headed by a fixed first line, so a file of another program or
 // another format is recognised as foreign. It is written to a temporary file in the same folder,
@@ -19,9 +20,7 @@ namespace app {
 
 struct SessionStateTable {
     static constexpr const char* header = "glasswing-state 1";
-    static constexpr const char* folder = "glasswing";
     static constexpr const char* fileName = "state";
-    static constexpr const char* defaultConfigHome = ".config";
     // A real state file is under 64 bytes; anything far larger is not one.
     static constexpr std::size_t maxBytes = 4096;
     // A window counts as on a screen when at least this many pixels of it show there in both
@@ -35,7 +34,8 @@ struct SessionState {
     int x = 0, y = 0;
 };
 
-// The state file's path for this environment (XDG_CONFIG_HOME, HOME); empty when neither is set.
+// The state file's path for this environment (the variables platform::configVariables names);
+// empty when they name no folder.
 std::string sessionStatePath(const std::map<std::string, std::string>& environment);
 std::string currentSessionStatePath();
 

@@ -1,12 +1,36 @@
-// File services whose system calls differ: where the running executable lies, replacing a small
-// file in one step, and opening a file only if it is a regular one.
+// File services whose system calls differ: where the running executable lies, where the program
+// keeps its own files, replacing a small file in one step, and opening a file only if it is a
+// regular one.
 // Thread rule: any thread. Limits: replaceFile is meant for small files (it writes in one piece).
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// The program's folder for its own files, by each system's convention.
+struct ConfigFolderTable {
+    // Linux (the XDG base directories): $XDG_CONFIG_HOME/glasswing when that is an absolute path,
+    // $HOME/.config/glasswing otherwise.
+    static constexpr const char* linuxFolder = "glasswing";
+    static constexpr const char* linuxDefaultConfigHome = ".config";
+    // Windows: %APPDATA%\Glasswing, in the user's roaming application data.
+    static constexpr const char* windowsFolder = "Glasswing";
+};
+
+// The environment variables configFolder reads on this system.
+std::vector<std::string> configVariables();
+
+// The program's folder for its own files in this environment (variables as configVariables
+// names them); empty when the environment names no usable folder.
+std::string configFolder(const std::map<std::string, std::string>& environment);
+
+// The path of the file `name` in that folder as a user would write it, for --help
+// ("$XDG_CONFIG_HOME/glasswing/state").
+std::string configFileInWords(const char* name);
 
 // The running executable's full path; empty when the system cannot tell.
 std::string executablePath();

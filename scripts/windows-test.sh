@@ -22,9 +22,12 @@ env -u DISPLAY wineboot -i >/dev/null 2>&1
 wineserver -w
 wineserver -p
 trap 'wineserver -k' EXIT
-env -u DISPLAY wineboot >/dev/null 2>&1
+# Without the desktop process (explorer): with no display it would fail and end, and a program
+# started while its desktop is still registered would find no display driver and make no window.
+# The first program with a window starts a desktop process on its own display.
+env -u DISPLAY WINEDLLOVERRIDES="$WINEDLLOVERRIDES;explorer.exe=d" wineboot >/dev/null 2>&1
 ctest --test-dir "$windows" --output-on-failure --timeout 300
 
 cmake -S . -B "$native" -DGLASSWING_WINDOWS_BUILD="$PWD/$windows" >/dev/null
 cmake --build "$native" --target wine_smoke_tests -j"$(nproc)"
-ctest --test-dir "$native" -R WineSmoke --output-on-failure --timeout 300
+ctest --test-dir "$native" -R Wine --output-on-failure --timeout 300

@@ -1,4 +1,5 @@
-// File services on Linux: /proc for the executable, and a temporary file that is written,
+// File services on Linux: /proc for the executable, the XDG configuration folder for the
+// program's own files, and a temporary file that is written,
 // fsync'd and renamed over the old one (rename replaces in one step on POSIX file systems), and
 // tracks opened non-blocking and checked with fstat before any read.
 #include "platform/Files.h"
@@ -26,6 +27,26 @@ bool writeAll(int fd, const std::string& text) {
 }
 
 } // namespace
+
+std::vector<std::string> configVariables() {
+    return {"XDG_CONFIG_HOME", "HOME"};
+}
+
+std::string configFolder(const std::map<std::string, std::string>& environment) {
+    namespace fs = std::filesystem;
+    auto config = environment.find("XDG_CONFIG_HOME");
+    if (config != environment.end() && !config->second.empty() && config->second[0] == '/')
+        return (fs::path(config->second) / ConfigFolderTable::linuxFolder).string();
+    auto home = environment.find("HOME");
+    if (home == environment.end() || home->second.empty()) return {};
+    return (fs::path(home->second) / ConfigFolderTable::linuxDefaultConfigHome /
+            ConfigFolderTable::linuxFolder)
+        .string();
+}
+
+std::string configFileInWords(const char* name) {
+    return std::string("$XDG_CONFIG_HOME/") + ConfigFolderTable::linuxFolder + "/" + name;
+}
 
 std::string executablePath() {
     std::error_code error;

@@ -1,9 +1,12 @@
-// File services on Windows: the module's own file name for the executable, and a temporary file
+// File services on Windows: the module's own file name for the executable, %APPDATA%\Glasswing
+// for the program's own files (APPDATA names the user's roaming application data; the system sets
+// it at log-on), and a temporary file
 // that is written, flushed (FlushFileBuffers) and moved over the old one with MoveFileEx, which
 // replaces an existing file in one step (a plain rename refuses to). Paths are narrow strings as
 // the rest of the program has them (getenv, fstream), widened through std::filesystem.
 #include "platform/Files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,7 +40,31 @@ bool writeAndFlush(const std::wstring& path, const std::string& text) {
     return ok;
 }
 
+// A path from a drive's root (C:\...) or a network share's (\\server\share...); libstdc++'s own
+// test knows no network shares, where roaming profiles often lie.
+bool fullPath(const std::string& path) {
+    auto separator = [](char c) { return c == '\\' || c == '/'; };
+    if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+        separator(path[2]))
+        return true;
+    return path.size() >= 3 && separator(path[0]) && separator(path[1]) && !separator(path[2]);
+}
+
 } // namespace
+
+std::vector<std::string> configVariables() {
+    return {"APPDATA"};
+}
+
+std::string configFolder(const std::map<std::string, std::string>& environment) {
+    auto appData = environment.find("APPDATA");
+    if (appData == environment.end() || !fullPath(appData->second)) return {};
+    return (std::filesystem::path(appData->second) / ConfigFolderTable::windowsFolder).string();
+}
+
+std::string configFileInWords(const char* name) {
+    return std::string("%APPDATA%\\") + ConfigFolderTable::windowsFolder + "\\" + name;
+}
 
 std::string executablePath() {
     std::wstring path(MAX_PATH, L'\0');

@@ -1,4 +1,5 @@
 #include "app/SessionState.h"
+#include "platform/Files.h"
 
 #include "tests/support/OggFiles.h"
 
@@ -85,10 +86,12 @@ TEST(SessionStateTest, SavesAtomicallyAndIgnoresRandomBytes) {
 }
 
 TEST(SessionStateTest, PathFollowsTheEnvironment) {
-    const std::string tail = std::string("/") + SessionStateTable::folder + "/" + SessionStateTable::fileName;
+    using platform::ConfigFolderTable;
+    const std::string tail =
+        std::string("/") + ConfigFolderTable::linuxFolder + "/" + SessionStateTable::fileName;
     EXPECT_EQ(sessionStatePath({{"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}}), "/c" + tail);
     EXPECT_EQ(sessionStatePath({{"XDG_CONFIG_HOME", "rel"}, {"HOME", "/h"}}),
-              std::string("/h/") + SessionStateTable::defaultConfigHome + tail);
+              std::string("/h/") + ConfigFolderTable::linuxDefaultConfigHome + tail);
     EXPECT_EQ(sessionStatePath({}), "");
 }
 

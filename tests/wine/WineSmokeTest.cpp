@@ -1,24 +1,50 @@
 // The Windows build as a user would meet it, under Wine on a private Xvfb: glasswing.exe of the
 // Windows build folder, started there with the tracks beside it, its sound going to SDL's disk
-// writer. It must be placed as the Linux build is, paint outside the strips what the Linux build
-// paints, play the track sample for sample and take the keys as the Linux one does.
+// writer. It must be placed as the Linux build is, show on the screen outside the strips what the
+// Linux build shows, play the track sample for sample and take the keys as the Linux one does.
 // Wine's prefix and settings come from the environment (scripts/windows-test.sh prepares them).
+#include "app/CommandLine.h"
+#include "app/SessionState.h"
+#include "platform/Files.h"
 #include "tables/Window.h"
 #include "tests/e2e/Musicdisk.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <pwd.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 using namespace std::chrono_literals;
 
 namespace e2e {
 namespace {
 
+// The Windows build's remembered session inside Wine's prefix: %APPDATA%\Glasswing\state, where
+// APPDATA is the roaming folder of the Unix user's Wine profile (Wine sets it from the profile,
+// whatever the Unix environment says).
+std::filesystem::path windowsSessionFolder() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    const std::filesystem::path wine = prefix ? prefix : std::string(std::getenv("HOME")) + "/.wine";
+    return wine / "drive_c/users" / getpwuid(getuid())->pw_name / "AppData/Roaming" /
+           platform::ConfigFolderTable::windowsFolder;
+}
+
 class WineSmokeTest : public MusicdiskTest {
   protected:
-    // Starts glasswing.exe under Wine; a start of Wine takes longer than one of the Linux build.
+    void TearDown() override {
+        MusicdiskTest::TearDown();
+        std::filesystem::remove_all(windowsSessionFolder());
+    }
+    // Starts glasswing.exe under Wine, as on its first start (nothing remembered); a start of
+    // Wine takes longer than one of the Linux build.
     void launchWindows(std::map<std::string, std::string> env = {}) {
+        std::filesystem::remove_all(windowsSessionFolder());
         binary = GLASSWING_WINE;
         workDir = GLASSWING_WINDOWS_BUILD;
         windowTimeoutMs = 60000;
@@ -36,25 +62,62 @@ class WineSmokeTest : public MusicdiskTest {
     }
 };
 
-// The window's own pixels outside the strips that are not cut out by the key: what the skin
-// paints there, without what lies behind or a compositor's blend.
-std::map<int, std::uint32_t> paintedSkin(const std::vector<std::uint32_t>& contents) {
-    std::map<int, std::uint32_t> out;
-    for (int y = 0; y < tables::windowHeight; ++y)
-        for (int x = 0; x < tables::windowWidth; ++x) {
-            const int i = y * tables::windowWidth + x;
-            if (!inStrip(x, y) && static_cast<std::size_t>(i) < contents.size() &&
-                contents[i] != tables::keyColour)
-                out[i] = contents[i];
-        }
-    return out;
-}
+enum class Desktop { Bare, Compositor };
 
-TEST_F(WineSmokeTest, PaintsTheLinuxBuildsSkinOutsideTheStrips) {
+// What the screen shows outside the strips over a red window behind, with and without a
+// compositor: the key's pixels cut out, the rest the skin, blended at the window's opacity where
+// a compositor runs. The Linux build's screen is the reference, on the same server and set-up.
+class WineScreenTest : public WineSmokeTest, public ::testing::WithParamInterface<Desktop> {
+  protected:
+    void TearDown() override {
+        WineSmokeTest::TearDown();
+        compositor.reset();
+        if (behind != 0) xserver->destroyWindow(behind);
+    }
+    // The screen over the window's place outside the strips, keyed by window pixel index. Read
+    // straight from the root window: `xwd -root` composes a screen whose windows use more than one
+    // colour map window by window and shows their cut-out pixels black, and Wine gives each of its
+    // windows a colour map of its own.
+    std::map<int, std::uint32_t> screenOutsideStrips() {
+        std::vector<std::uint32_t> shot = windowPixels();
+        std::map<int, std::uint32_t> out;
+        if (shot.size() != static_cast<std::size_t>(tables::windowWidth) * tables::windowHeight) return out;
+        for (int y = 0; y < tables::windowHeight; ++y)
+            for (int x = 0; x < tables::windowWidth; ++x)
+                if (!inStrip(x, y)) out[y * tables::windowWidth + x] = shot[y * tables::windowWidth + x];
+        return out;
+    }
+    // The same picture twice in a row: the window is painted and shaped and the compositor done.
+    std::map<int, std::uint32_t> settledScreen() {
+        std::map<int, std::uint32_t> last, now;
+        eventually([&] {
+            last = std::move(now);
+            now = screenOutsideStrips();
+            return !now.empty() && now == last;
+        });
+        return now;
+    }
+
+    std::unique_ptr<testsupport::ChildProcess> compositor;
+    testsupport::XWindow behind = 0;
+};
+
+TEST_P(WineScreenTest, ShowsTheLinuxBuildsScreenOutsideTheStrips) {
+    constexpr std::uint32_t red = 0xff0000;
+    if (GetParam() == Desktop::Compositor) {
+        compositor = std::make_unique<testsupport::ChildProcess>(
+            std::vector<std::string>{"picom", "--backend", "xrender", "--config", "/dev/null"},
+            std::map<std::string, std::string>{{"DISPLAY", xserver->name()}});
+        ASSERT_TRUE(xserver->selectionOwned("_NET_WM_CM_S0")) << compositor->stderrText();
+    }
+    behind = xserver->desktopWindow(red);
     launch();
     ASSERT_TRUE(waitForFrames()) << musicdisk->stderrText();
-    const std::map<int, std::uint32_t> linux = paintedSkin(xserver->windowContents(window));
+    const std::map<int, std::uint32_t> linux = settledScreen();
     ASSERT_FALSE(linux.empty());
+    // Without pixels that show what lies behind the comparison would not see the key at work.
+    ASSERT_TRUE(
+        std::any_of(linux.begin(), linux.end(), [&](const auto& pixel) { return pixel.second == red; }));
     musicdisk.reset();
     std::filesystem::remove_all(configHome); // a first start again, with nothing remembered
     configHome.clear();
@@ -62,26 +125,22 @@ TEST_F(WineSmokeTest, PaintsTheLinuxBuildsSkinOutsideTheStrips) {
     launchWindows();
     expectPlacedCentred();
     ASSERT_TRUE(waitForFrames()) << musicdisk->stderrText();
-    std::vector<std::uint32_t> windows;
-    bool same = eventually([&] {
-        windows = xserver->windowContents(window);
-        return std::all_of(linux.begin(), linux.end(), [&](const auto& pixel) {
-            return static_cast<std::size_t>(pixel.first) < windows.size() &&
-                   windows[pixel.first] == pixel.second;
-        });
-    });
-    if (same) return;
+    std::map<int, std::uint32_t> windows;
+    if (eventually([&] { return (windows = screenOutsideStrips()) == linux; })) return;
     int differing = 0, first = -1;
     for (auto [i, pixel] : linux)
-        if (static_cast<std::size_t>(i) >= windows.size() || windows[i] != pixel) {
+        if (windows.count(i) == 0 || windows.at(i) != pixel) {
             differing++;
             if (first < 0) first = i;
         }
     ADD_FAILURE() << differing << " of " << linux.size() << " pixels differ, the first at ("
                   << first % tables::windowWidth << ", " << first / tables::windowWidth << "): " << std::hex
-                  << (static_cast<std::size_t>(first) < windows.size() ? windows[first] : 0u)
-                  << " under Wine, " << linux.at(first) << " on Linux";
+                  << (windows.count(first) ? windows.at(first) : 0u) << " under Wine, " << linux.at(first)
+                  << " on Linux";
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WineScreenTest, ::testing::Values(Desktop::Bare, Desktop::Compositor),
+                         [](const auto& info) { return info.param == Desktop::Bare ? "Bare" : "Picom"; });
 
 TEST_F(WineSmokeTest, PlaysTheFirstTrackSampleForSampleAndEndsWithOneOnEscape) {
     launchWindows();
@@ -119,9 +178,29 @@ TEST_F(WineSmokeTest, DownSelectsTheNextTitle) {
     auto status = musicdisk->waitExit(30s);
     ASSERT_TRUE(status.has_value()) << "Escape did not end it";
     EXPECT_EQ(*status, 1);
-    // The remembered session names the row Down stepped to.
-    EXPECT_NE(readFile(configHome + "/glasswing/state").find("\nrow 1\n"), std::string::npos)
-        << readFile(configHome + "/glasswing/state");
+    // The remembered session, in the Windows user's roaming application data, names the row Down
+    // stepped to.
+    const std::string state = readFile((windowsSessionFolder() / app::SessionStateTable::fileName).string());
+    EXPECT_NE(state.find("\nrow 1\n"), std::string::npos) << state;
+}
+
+// The windowed program's text reaches the parent's output as the Linux build's does: the help
+// (naming the Windows session folder) and the version on stdout, a refused option's usage on
+// stderr.
+TEST(WineCommandLineTest, AnswersOnTheParentsStreams) {
+    const std::string exe = std::string(GLASSWING_WINDOWS_BUILD) + "/glasswing.exe";
+    const std::map<std::string, std::string> noDisplay{{"DISPLAY", ""}};
+    std::string version = app::versionText();
+    version.insert(version.size() - 1, "\r"); // stdout is in text mode on Windows
+    EXPECT_EQ(testsupport::commandOutput({GLASSWING_WINE, exe, "--version"}, noDisplay), version);
+    EXPECT_NE(testsupport::commandOutput({GLASSWING_WINE, exe, "--help"}, noDisplay)
+                  .find(std::string("%APPDATA%\\") + platform::ConfigFolderTable::windowsFolder),
+              std::string::npos);
+    testsupport::ChildProcess refused({GLASSWING_WINE, exe, "--bogus"}, noDisplay);
+    auto status = refused.waitExit(60s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, app::CommandLineTable::statusUsage);
+    EXPECT_NE(refused.stderrText().find("Usage:"), std::string::npos) << refused.stderrText();
 }
 
 } // namespace
