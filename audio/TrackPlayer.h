@@ -42,7 +42,8 @@ class TrackPlayer {
     // Whether the file at `path` opens as a track that can be played.
     static bool canOpen(const char* path);
 
-    platform::Window* window = nullptr;
+    // Set on the user-interface thread while an early first track may be opening (TrackSwitcher.h).
+    std::atomic<platform::Window*> window{nullptr};
     WaveOutDriver driver;
     // Why the last openTrack played nothing ("No such file or directory", ...); empty after a
     // track opened.

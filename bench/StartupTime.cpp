@@ -1,7 +1,8 @@
 // How soon the musicdisk is there: from the exec to the window mapped on a private Xvfb, to the
 // first byte of sound (SDL's disk driver writes what it plays to a file, paced in real time), and
-// to the first frame of the strips on the screen (the list strip no longer the white of a new
-// window); then the peak resident size of the process. Medians over the runs.
+// to the first frame of the strips on the screen (the list strip drawn: more colours in it than
+// a window shows before its first paint, which is one fill or the root window's two-colour
+// weave showing through); then the peak resident size of the process. Medians over the runs.
 //
 //   startup_time [runs] [binary]     (default 6 runs of this build's musicdisk)
 #include "bench/ProcessStats.h"
@@ -23,7 +24,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto giveUpAfter = std::chrono::seconds(10);
 constexpr auto lookEvery = std::chrono::milliseconds(1);
-constexpr std::uint32_t newWindowWhite = 0xffffff;
+// A drawn list strip holds text, gears and their shading: hundreds of colours.
+constexpr long unpaintedColours = 2;
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -64,8 +66,8 @@ int main(int argc, char** argv) {
             if (window != 0 && frameAt < 0 && xserver.geometry(window, x, y, width, height) &&
                 width == tables::windowWidth && height == tables::windowHeight) {
                 auto pixels = xserver.screenshot(x + list.windowX, y + list.windowY, list.width, list.height);
-                if (std::any_of(pixels.begin(), pixels.end(),
-                                [](std::uint32_t p) { return p != newWindowWhite; }))
+                std::sort(pixels.begin(), pixels.end());
+                if (std::unique(pixels.begin(), pixels.end()) - pixels.begin() > unpaintedColours)
                     frameAt = millisecondsSince(start);
             }
             std::this_thread::sleep_for(lookEvery);
