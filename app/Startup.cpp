@@ -80,6 +80,9 @@ int AppWindow::run() {
     frameTimer.interval = 300;
     frameTimer.start();
     frameTimer.callback = presentation::frameTick;
+    // The first frame goes up as soon as the scene is ready rather than one interval later; the
+    // timer paces every frame after it.
+    presentation::frameTick(frameTimer.total);
     messageLoop();
     shutdown();
 }
