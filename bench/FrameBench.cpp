@@ -4,8 +4,8 @@
 // strips into 32-bit rows as the window surface takes them.
 //
 //   bench/frame_bench
-// For a repeatable instruction count, `--frames=N` renders five warm-up frames (the first ones
-// compile shaders) and then N frames in `measuredFrames`, without the benchmark library; run it
+// For a repeatable instruction count, `--frames=N` renders warm-up frames (the first ones compile
+// shaders; a whole wave cycle keeps a layer for every phase) and then N frames in `measuredFrames`, without the benchmark library; run it
 // under callgrind counting only that function, and divide its total by N:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*measuredFrames*'
 //            bench/frame_bench --frames=30
@@ -37,7 +37,7 @@ void frame(testsupport::SceneRig& rig) {
 testsupport::SceneRig& warmScene() {
     static testsupport::SceneRig rig;
     static bool warm = false;
-    for (int i = 0; i < 5 && !warm; ++i) frame(rig); // shaders compile on the first frames
+    for (int i = 0; i < 5 + textPhaseCount && !warm; ++i) frame(rig);
     warm = true;
     return rig;
 }

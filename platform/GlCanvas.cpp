@@ -123,6 +123,10 @@ bool GlCanvas::makeCurrent(void* context) {
     return done;
 }
 
+void* GlCanvas::procAddress(const char* name) {
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
+
 bool GlCanvas::hasCurrentContext() {
     return eglGetCurrentContext() != EGL_NO_CONTEXT;
 }

@@ -44,6 +44,8 @@ class GlCanvas {
     // Whether this thread has a current context. Plain GL calls without one do nothing; GLU's
     // mipmap builder reads limits from the context and must not run without one.
     static bool hasCurrentContext();
+    // The entry point of a GL function beyond OpenGL 1.1, or null when the driver has none.
+    static void* procAddress(const char* name);
     void deleteContext(void* context);
     // Copies the rendered pixels of the rectangle (top-left origin, y down) into the bitmap.
     void readBack(int x, int y, int width, int height);

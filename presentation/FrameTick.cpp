@@ -23,7 +23,7 @@ void frameTick(std::int32_t) {
         audio::trackFinished = false;
     }
     drawScene();
-    if (!paused) textPhase = textPhase < 16 ? textPhase + 1 : 0;
+    if (!paused) textPhase = textPhase < textPhaseCount - 1 ? textPhase + 1 : 0;
     advanceScroller();
     if (!isWholePosition(listPosition)) {
         if (movingForward)

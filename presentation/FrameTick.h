@@ -12,6 +12,7 @@ namespace presentation {
 
 // 0 to 16: the titles' wave phase is textPhase x pi / 8.
 extern int textPhase;
+inline constexpr int textPhaseCount = 17;
 
 void frameTick(std::int32_t total);
 

@@ -48,7 +48,22 @@ void drawRows() {
     }
 }
 
+// The colour the rows leave behind, which the pause label takes.
+GLfloat rowsColour[4] = {1, 1, 1, 1};
+
 } // namespace
+
+void drawRowLayer(bool shown) {
+    glCullFace(shown ? GL_BACK : GL_FRONT_AND_BACK);
+    renderer->beginOverlay();
+    glBindTexture(GL_TEXTURE_2D, renderer->fontTexture);
+    drawRows();
+    glGetFloatv(GL_CURRENT_COLOR, rowsColour);
+    renderer->endOverlay();
+    glCullFace(GL_BACK);
+    glBindTexture(GL_TEXTURE_2D, glowTexture->textureName);
+    glColor4f(1, 1, 1, tables::gearAlpha);
+}
 
 void paintGlow(render::TextureImage& glow) {
     using namespace tables;
@@ -106,7 +121,7 @@ void drawScene() {
     drawBackground();
     renderer->beginOverlay();
     glBindTexture(GL_TEXTURE_2D, renderer->fontTexture);
-    drawRows();
+    glColor4fv(rowsColour);
     if (paused) renderer->drawText(300, 130, 8, "Pause...");
     drawScroller(*renderer);
     renderer->endOverlay();

@@ -3,9 +3,10 @@
 // setupScene fills the playlist, creates the renderer on the canvas with its projection (15
 // degrees, planes at 1 and 50), sets the fixed state, paints and uploads the font and the glow
 // texture, places the camera (at (-0.65, -6, -0.2) looking along +y, z up) and the light, builds
-// the scroller text, and opens the first track. drawScene draws the three gears behind the list,
-// then in the overlay the six titles (the selected one large and waving with a faint echo), the
-// selected track's description, the pause label and the scroller.
+// the scroller text, and opens the first track. drawScene draws the first two gears, then in the
+// overlay the six titles (the selected one large and waving with a faint echo) and the selected
+// track's description, then the third gear (which never reaches the rows), then in the overlay
+// the pause label and the scroller.
 // Thread rule: user-interface thread only; the renderer's context is current on it.
 #pragma once
 
@@ -33,7 +34,10 @@ void releaseScene();
 // The frame: the background (the gears, see SceneLayers.h) and the overlay over it.
 void drawScene();
 // Draws the three gears at their places; those before `firstShown` are sent but not shown, and
-// `beforeThird`, when given, runs after the second gear is drawn.
-void drawGears(int firstShown = 0, void (*beforeThird)() = nullptr);
+// `beforeThird` runs after the second gear is drawn.
+void drawGears(int firstShown, void (*beforeThird)());
+// The rows (titles and description) in the overlay, between the second and the third gear; not
+// `shown`, they are sent with every face culled. The gears' texture and colour are set again after.
+void drawRowLayer(bool shown);
 
 } // namespace presentation

@@ -2,25 +2,33 @@
 // once and put back on later frames, so that a frame's work follows what changes.
 //
 // The first two gears stand still between selections (they turn only after one, for ten
-// frames). Once both are at rest, the canvas after the clear and those two gears is kept; later
-// frames put it back with one pixel copy and draw only what moves on top, in the same order and
-// with the same fixed-function drawing as ever (drawGears, the overlay). The kept gears are
-// still sent, with every face culled, so the stream of vertices stays the same (see drawGears). When either
-// gear moves again, or its angle is not the one kept, the frame is drawn whole and the layer kept anew. The
-// depth buffer is kept and put back with the colour: the third gear turns partly behind the other two.
-// `reuseLayers` off draws every layer every frame (the slow path); the picture is the same.
+// frames), and the rows over them (the titles and the description) change only with the list and
+// with the wave, whose 17 phases repeat every 17 frames and hold while paused. Once both gears
+// are at rest, the canvas after the clear, those two gears and the rows, colour and depth, is
+// kept in the layer buffers, one layer a phase; later frames with a kept phase put it back with
+// one memory copy and draw only what moves on top (the third gear, the pause label, the
+// scroller), in the same order and with the same fixed-function drawing as ever (drawGears,
+// drawRowLayer, the overlay). What is kept is still sent, with every face culled, so the stream
+// of vertices stays the same (see drawGears). When either gear or the list moves, the layers are
+// forgotten and each phase is drawn whole once more and kept anew. The depth is kept with the
+// colour: the third gear turns partly behind the other two.
+// From the first frame on, the scene is drawn into the layer buffers (render/LayerBuffers), which
+// give the same pixels as the canvas's own buffer. Where the driver cannot make them, and with
+// `reuseLayers` off (the slow path), every layer is drawn every frame into the canvas's buffer;
+// the picture is the same.
 // Thread rule: user-interface thread only; the renderer's context is current on it.
-// Limits: the layer is the whole canvas's colour (468 x 152 x 4 bytes, 285 KB, as a texture) and
-// the depth in the third gear's reach, kept once a selection.
+// Limits: the drawing buffer and up to 17 kept layers, each 468 x 152 x 4 bytes (285 KB), and
+// two depth buffers: about 5.7 MB once every phase has been kept.
 #pragma once
 
 namespace presentation {
 
 extern bool reuseLayers;
 
-// Clears the canvas and draws the three gears, from the kept layer where it holds the first two.
+// Clears the canvas and draws the three gears with the rows between the second and the third,
+// from the phase's kept layer where it holds the first two gears and the rows.
 void drawBackground();
-// Forgets the kept layer (a new renderer, a new context).
+// Forgets the kept layers (a new renderer, a new context).
 void forgetLayers();
 
 } // namespace presentation

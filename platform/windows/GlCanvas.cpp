@@ -96,6 +96,10 @@ bool GlCanvas::makeCurrent(void* context) {
     return done;
 }
 
+void* GlCanvas::procAddress(const char* name) {
+    return reinterpret_cast<void*>(wglGetProcAddress(name));
+}
+
 bool GlCanvas::hasCurrentContext() {
     return wglGetCurrentContext() != nullptr;
 }

@@ -119,9 +119,13 @@ std::string probeOf(const std::string& track, std::size_t at = bytesOf(100ms)) {
 }
 
 // Where `track` starts in `capture` (capture[start + x] is track[x] around the probe), or npos.
-std::size_t locate(const std::string& capture, const std::string& track, std::size_t from = 0) {
-    std::size_t found = capture.find(probeOf(track), from);
-    return found == std::string::npos ? found : found - bytesOf(100ms);
+// The probe is taken `at` bytes into the track: a later one still finds a track whose first
+// moments the recording missed (it connects to the sink while the musicdisk starts playing). The
+// start then lies before the capture's: the result wraps, and differences with it stay right.
+std::size_t locate(const std::string& capture, const std::string& track, std::size_t from = 0,
+                   std::size_t at = bytesOf(100ms)) {
+    std::size_t found = capture.find(probeOf(track, at), from);
+    return found == std::string::npos ? found : found - at;
 }
 
 bool zeroFrame(const std::string& bytes, std::size_t at) {
@@ -225,7 +229,8 @@ TEST_F(SoundServerTest, SpaceAndDownFadeOutAndResumeGoesOnAtTheNextSample) {
     std::string track = writeRow(0, 4.0), next = writeRow(1, 1.0);
     for (int row = 2; row < 6; ++row) writeRow(row, 1.0);
     start();
-    ASSERT_TRUE(captured(probeOf(track, bytesOf(500ms))));
+    const std::size_t heardAt = bytesOf(500ms);
+    ASSERT_TRUE(captured(probeOf(track, heardAt)));
     key("space");
     ASSERT_TRUE(waitUntil([&] {
         std::string c = pulse.recorded();
@@ -244,9 +249,9 @@ TEST_F(SoundServerTest, SpaceAndDownFadeOutAndResumeGoesOnAtTheNextSample) {
     const std::size_t ramp = static_cast<std::size_t>(platform::fadeFrames(captureFormat.rate));
 
     // The pause: the track, then its fade, then silence.
-    std::size_t origin = locate(capture, track);
+    std::size_t origin = locate(capture, track, 0, heardAt);
     ASSERT_NE(origin, std::string::npos);
-    std::size_t cut = firstDifference(capture, origin, track, origin + bytesOf(trackLead)) - frameBytes;
+    std::size_t cut = firstDifference(capture, origin, track, origin + heardAt) - frameBytes;
     std::size_t frame = (cut - origin) / frameBytes;
     if (capture.compare(cut, ramp * frameBytes, ramped(track, frame, platform::FadeDirection::Out)) != 0) {
         cut += frameBytes;
