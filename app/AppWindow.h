@@ -80,6 +80,7 @@ class AppWindow {
   private:
     void showIcon();
     void findTracks();
+    void startFirstTrack();
     void restoreSession();
     void saveSession();
     void messageLoop();

@@ -38,8 +38,9 @@ constexpr std::uint32_t systemWindowColour = 0xffffff;
 } // namespace
 
 int glasswingMain() {
-    // Before any other thread starts: it sets the process environment.
+    // Before any other thread starts: they set the process environment.
     platform::GlCanvas::chooseRasteriserThreads();
+    platform::prepareSystemAudio();
     appWindow.width = tables::canvasWidth;
     appWindow.height = tables::canvasHeight;
     std::snprintf(appWindow.title, sizeof appWindow.title, "%s", "Glasswing Musicdisk");
@@ -64,11 +65,12 @@ int AppWindow::run() {
     registerWindowClass();
     if (!createMainWindow()) return -1;
     restoreSession();
+    findTracks();
+    startFirstTrack();
     startMediaControl();
     setupHotRects();
     createCanvas();
     setupPixelFormat();
-    findTracks();
     presentation::setupScene(render::RenderTarget{&renderDC, &glContext, &width, &height}, hwnd);
     makeLayered(hwnd, tables::windowAlpha);
     for (const tables::SkinPiece& piece : tables::skinPieces)
@@ -78,6 +80,9 @@ int AppWindow::run() {
     frameTimer.interval = 300;
     frameTimer.start();
     frameTimer.callback = presentation::frameTick;
+    // The first frame goes up as soon as the scene is ready rather than one interval later; the
+    // timer paces every frame after it.
+    presentation::frameTick(frameTimer.total);
     messageLoop();
     shutdown();
 }
@@ -109,6 +114,17 @@ void AppWindow::findTracks() {
     std::vector<std::string> names;
     for (const tables::TrackRow& row : tables::trackRows) names.push_back(presentation::trackFileName(row));
     presentation::trackFolder = findTrackFolder(names);
+}
+
+// The selected track starts at once, on the track switcher's thread, while the canvas and the
+// scene are set up here (loading the GL driver alone takes about 100 ms); the scene's own first
+// switch, the same track, then takes this one over (audio/TrackSwitcher.h).
+void AppWindow::startFirstTrack() {
+    std::vector<std::string> library;
+    for (const tables::TrackRow& row : tables::trackRows) library.push_back(presentation::trackPath(row));
+    const auto first = static_cast<std::size_t>(presentation::listPosition);
+    audio::trackPlayer.setWindow(hwnd);
+    audio::trackSwitcher.startEarly(library[first], tables::trackRows[first].title, library);
 }
 
 void AppWindow::messageLoop() {

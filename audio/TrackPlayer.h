@@ -14,8 +14,9 @@
 // or the channel count ends at that link. A damaged stream never stalls the musicdisk: gaps are
 // skipped, any other decoder error ends the track, and so do eight blocks in a row that decode
 // to nothing. Once a track has ended the decoder is not asked again, whatever the mute does.
-// Thread rule: one thread at a time calls setWindow, openTrack, stopTrack and toggleMute (in the
-// musicdisk the track switcher's, see TrackSwitcher.h);
+// Thread rule: one thread at a time calls openTrack, stopTrack and toggleMute (in the musicdisk
+// the track switcher's, see TrackSwitcher.h); setWindow may come from another (the window is an
+// atomic);
 // the refill thread runs PcmFillCallback. They never use the decoder at the same time: openTrack
 // runs only while the driver is stopped, and stopTrack returns only after the refill thread ended.
 // `outputMuted` and `trackFinished` are shared by both threads and are atomics.
@@ -42,7 +43,7 @@ class TrackPlayer {
     // Whether the file at `path` opens as a track that can be played.
     static bool canOpen(const char* path);
 
-    platform::Window* window = nullptr;
+    std::atomic<platform::Window*> window{nullptr};
     WaveOutDriver driver;
     // Why the last openTrack played nothing ("No such file or directory", ...); empty after a
     // track opened.

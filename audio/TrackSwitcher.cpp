@@ -12,10 +12,21 @@ void TrackSwitcher::switchTo(const std::string& path, const std::string& streamN
                              const std::vector<std::string>& library) {
     {
         std::lock_guard lock(mutex);
+        const bool takenOver = early && path == earlyPath && streamName == earlyStreamName;
+        early = false;
+        if (takenOver) return;
         std::erase_if(commands, [](const Command& c) { return c.kind == Kind::Switch; });
         if (running && runningKind == Kind::Switch) callOff = true;
     }
     post(Command{Kind::Switch, path, streamName, library});
+}
+
+void TrackSwitcher::startEarly(const std::string& path, const std::string& streamName,
+                               const std::vector<std::string>& library) {
+    switchTo(path, streamName, library);
+    std::lock_guard lock(mutex);
+    early = true;
+    earlyPath = path, earlyStreamName = streamName;
 }
 
 void TrackSwitcher::toggleMute() {
@@ -72,6 +83,7 @@ void TrackSwitcher::finish() {
     if (worker.joinable()) worker.join();
     std::lock_guard lock(mutex);
     outcomes.clear();
+    early = false;
 }
 
 void TrackSwitcher::run() {

@@ -9,6 +9,10 @@
 // opening (the decoder's next read fails), so stepping through the list never waits for tracks
 // already left behind. What each switch came to is handed back as an Outcome, picked up on the
 // user-interface thread.
+// At start-up the first track can be started early (`startEarly`), while the window and the
+// canvas are still being set up: the switch the scene then asks for with the same track takes
+// over that early one instead of opening the track again, so the sound is not held up by the
+// picture and is never restarted.
 // Thread rule: the user-interface thread calls every member function; the switcher's thread
 // alone uses the player while it runs, and is started at the first request.
 #pragma once
@@ -45,6 +49,10 @@ class TrackSwitcher {
     // track file, looked at only when `path` cannot be played.
     void switchTo(const std::string& path, const std::string& streamName,
                   const std::vector<std::string>& library);
+    // The same switch, begun before anything else asks for one; the first switchTo after it with
+    // the same path and stream name is this one (it adds nothing), any other goes on as usual.
+    void startEarly(const std::string& path, const std::string& streamName,
+                    const std::vector<std::string>& library);
     // Mutes or unmutes at once when nothing waits to be carried out, else after what waits.
     void toggleMute();
     // The oldest outcome not yet taken; false when there is none.
@@ -78,6 +86,9 @@ class TrackSwitcher {
     bool running = false;         // a command is being carried out; under mutex
     Kind runningKind = Kind::Switch;
     bool quitting = false; // under mutex
+    // An early switch not yet asked for again, with its path and stream name; under mutex.
+    bool early = false;
+    std::string earlyPath, earlyStreamName;
     std::atomic<bool> callOff{false};
 };
 

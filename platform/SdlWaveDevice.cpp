@@ -57,8 +57,7 @@ struct SdlOutputSettings {
 constexpr SdlOutputSettings sdlOutput{
     2048, std::chrono::milliseconds(200), std::chrono::milliseconds(100), 2, "Glasswing", "music"};
 
-bool startAudio() {
-    if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
+void nameSdlOutput() {
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, sdlOutput.applicationName);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, sdlOutput.streamRole);
     // SDL's audio thread asks for real-time scheduling where the system grants it, so that a
@@ -67,6 +66,11 @@ bool startAudio() {
     // SDL hands the role hint to PipeWire only; for PulseAudio, libpulse itself adds the
     // properties named in PULSE_PROP_* to every stream of the process. A user's own setting wins.
     SDL_setenv("PULSE_PROP_media.role", sdlOutput.streamRole, 0);
+}
+
+bool startAudio() {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
+    nameSdlOutput();
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
@@ -251,6 +255,10 @@ SdlWaveDevice& theSdlDevice() {
 }
 
 } // namespace
+
+void prepareSystemAudio() {
+    nameSdlOutput();
+}
 
 WaveDevice& sdlWaveDevice() {
     return theSdlDevice();

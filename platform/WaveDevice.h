@@ -76,6 +76,10 @@ class WaveDevice {
     virtual int position(WaveTime& time) = 0;
 };
 
+// Before any other thread starts: sets what the sound outputs read from the process environment
+// and SDL's hints, so that a device opened on another thread while the window is still being
+// made changes neither.
+void prepareSystemAudio();
 // The default sound output through SDL audio.
 WaveDevice& systemWaveDevice();
 // Waits until the system device has let its last stream go (SDL closes a device on a thread of

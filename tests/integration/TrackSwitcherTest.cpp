@@ -1,10 +1,13 @@
-// The track switcher on real files into the fake device: what each switch comes to, and a switch
-// overtaken by a newer one, which must neither hold the newer one up nor be reported.
+// The track switcher on real files into the fake device: what each switch comes to, a switch
+// overtaken by a newer one, which must neither hold the newer one up nor be reported, and the
+// early first switch of start-up, which the scene's own must take over without a restart.
 #include "audio/TrackSwitcher.h"
 #include "platform/MessageBox.h"
+#include "platform/SystemWaveDevices.h"
 #include "tests/support/FakeWaveDevice.h"
 #include "tests/support/OggFiles.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -79,6 +82,57 @@ TEST_F(TrackSwitcherTest, ASwitchOvertakenByANewerOneIsDroppedOrCalledOff) {
     }
     EXPECT_EQ(device.lastFormat().samplesPerSec, 22050u) << "the newer switch was not the last one";
     EXPECT_TRUE(player.driver.started);
+}
+
+TEST_F(TrackSwitcherTest, TheSameSwitchAfterAnEarlyOneTakesItOverOnce) {
+    const std::string tone = dir.path("tone.ogg"), other = dir.path("other.ogg");
+    testsupport::writeTone(tone, 22050, 2, 22050);
+    testsupport::writeTone(other, 44100, 2, 22050);
+    const std::vector<std::string> library{tone, other};
+    auto opens = [&] {
+        const std::vector<testsupport::FakeWaveDevice::Call> calls = device.calls();
+        return std::count(calls.begin(), calls.end(), testsupport::FakeWaveDevice::Call::Open);
+    };
+    // The early switch plays before the next is asked for (as at start-up, where the canvas takes
+    // longer); the last switch asked for is what plays.
+    struct Case {
+        const char* what;
+        std::string path, streamName;
+        std::uint32_t rate;
+    };
+    const Case cases[] = {{"the same track and name", tone, "tone", 22050},
+                          {"another track", other, "tone", 44100},
+                          {"the same track under another name", tone, "other", 22050}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        switcher.finish();
+        player.stopTrack();
+        const long before = opens();
+        const std::size_t writes = device.writtenData().size();
+        switcher.startEarly(tone, "tone", library);
+        ASSERT_TRUE(device.waitForWrites(writes + 1)) << "the early switch did not play";
+        switcher.switchTo(c.path, c.streamName, library);
+        const std::vector<TrackSwitcher::Outcome> got = outcomes();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back().path, c.path);
+        EXPECT_TRUE(got.back().failure.empty()) << got.back().failure;
+        EXPECT_EQ(device.lastFormat().samplesPerSec, c.rate);
+        EXPECT_EQ(platform::audioStreamName(), c.streamName);
+        if (c.path == tone && c.streamName == "tone") {
+            EXPECT_EQ(opens() - before, 1) << "the track was opened again";
+            EXPECT_EQ(got.size(), 1u);
+        }
+    }
+    // Taken over once only: asking for the playing track again (Play) opens it anew.
+    switcher.finish();
+    player.stopTrack();
+    const long before = opens();
+    switcher.startEarly(tone, "tone", library);
+    switcher.switchTo(tone, "tone", library);
+    outcomes();
+    switcher.switchTo(tone, "tone", library);
+    outcomes();
+    EXPECT_EQ(opens() - before, 2);
 }
 
 } // namespace
