@@ -5,8 +5,9 @@
 //
 //   bench/frame_bench
 // For a repeatable instruction count, `--frames=N` renders warm-up frames (the first ones compile
-// shaders; a whole wave cycle keeps a layer for every phase) and then N frames in `measuredFrames`, without the benchmark library; run it
-// under callgrind counting only that function, and divide its total by N:
+// shaders; a whole wave cycle keeps a layer for every phase) and then N frames in
+// `measuredFrames`, without the benchmark library; run it under callgrind counting only that
+// function, and divide its total by N:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*measuredFrames*'
 //            bench/frame_bench --frames=30
 // `--every-layer` as a second argument draws every layer every frame (the slow path).
