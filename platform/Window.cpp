@@ -235,23 +235,31 @@ Surface Window::surface() {
     return Surface{pixels.data(), surfaceWidth, surfaceHeight, surfaceWidth};
 }
 
-bool Window::present(const Rect& rect, SDL_Rect* screenRect) {
-    SDL_Surface* screen = SDL_GetWindowSurface(window);
-    if (screen == nullptr) return false;
+bool Window::clip(const Rect& rect, int screenWidth, int screenHeight, SDL_Rect& screenRect) const {
     const int s = pixelScale;
     const int left = std::clamp(rect.left, 0, surfaceWidth),
               right = std::clamp(rect.right, left, surfaceWidth);
     const int top = std::clamp(rect.top, 0, surfaceHeight),
               bottom = std::clamp(rect.bottom, top, surfaceHeight);
-    const int columns = std::min(right, screen->w / s) - left, rows = std::min(bottom, screen->h / s) - top;
-    *screenRect = SDL_Rect{left * s, top * s, std::max(columns, 0) * s, std::max(rows, 0) * s};
-    if (columns <= 0 || rows <= 0) return true;
+    const int columns = std::min(right, screenWidth / s) - left,
+              rows = std::min(bottom, screenHeight / s) - top;
+    screenRect = SDL_Rect{left * s, top * s, std::max(columns, 0) * s, std::max(rows, 0) * s};
+    return columns > 0 && rows > 0;
+}
+
+bool Window::present(const Rect& rect, SDL_Rect* screenRect) {
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (screen == nullptr) return false;
+    if (!clip(rect, screen->w, screen->h, *screenRect)) return true;
     if (!holdsWindowPixels(screen)) return convertOnto(screen, *screenRect);
-    magnify(left, top, columns, rows,
-            static_cast<std::uint32_t*>(screen->pixels) +
-                static_cast<std::ptrdiff_t>(top * s) * (screen->pitch / 4) + left * s,
-            screen->pitch / 4);
+    magnifyOnto(*screenRect, static_cast<std::uint32_t*>(screen->pixels), screen->pitch / 4);
     return true;
+}
+
+void Window::magnifyOnto(const SDL_Rect& screenRect, std::uint32_t* screen, int pitch) const {
+    const int s = pixelScale;
+    magnify(screenRect.x / s, screenRect.y / s, screenRect.w / s, screenRect.h / s,
+            screen + static_cast<std::ptrdiff_t>(screenRect.y) * pitch + screenRect.x, pitch);
 }
 
 void Window::magnify(int left, int top, int columns, int rows, std::uint32_t* to, int toPitch) const {
@@ -259,8 +267,11 @@ void Window::magnify(int left, int top, int columns, int rows, std::uint32_t* to
     for (int row = 0; row < rows; ++row, to += static_cast<std::ptrdiff_t>(s) * toPitch) {
         const std::uint32_t* from =
             pixels.data() + static_cast<std::ptrdiff_t>(top + row) * surfaceWidth + left;
-        for (int column = 0; column < columns; ++column)
-            std::fill_n(to + column * s, s, screenPixel(from[column]));
+        if (s == 1 && !perPixelAlpha)
+            std::copy_n(from, columns, to);
+        else
+            for (int column = 0; column < columns; ++column)
+                std::fill_n(to + column * s, s, screenPixel(from[column]));
         for (int copy = 1; copy < s; ++copy) std::copy_n(to, columns * s, to + copy * toPitch);
     }
 }
@@ -301,6 +312,14 @@ bool Window::presentAll() {
 void Window::update(const Rect* rects, int count) {
     SDL_Rect screenRects[8];
     int n = 0;
+    const int width = surfaceWidth * pixelScale, height = surfaceHeight * pixelScale;
+    int pitch = 0;
+    if (std::uint32_t* shared = sharedScreenRows(window, width, height, pitch)) {
+        for (int i = 0; i < count && n < 8; ++i)
+            if (clip(rects[i], width, height, screenRects[n])) magnifyOnto(screenRects[n++], shared, pitch);
+        putSharedRects(window, screenRects, n);
+        return;
+    }
     for (int i = 0; i < count && n < 8; ++i)
         if (present(rects[i], &screenRects[n])) ++n;
     if (n > 0 && !putSurfaceRects(window, screenRects, n))

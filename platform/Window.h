@@ -99,8 +99,13 @@ class Window {
   private:
     void paintBackground();
     void resizeSurface(int width, int height);
+    // The rectangle's part on the surface and on a screen area of the given size, in screen
+    // pixels; false when nothing is left.
+    bool clip(const Rect& rect, int screenWidth, int screenHeight, SDL_Rect& screenRect) const;
     // Copies the surface's rectangle, magnified, onto SDL's window surface; false without one.
     bool present(const Rect& rect, SDL_Rect* screenRect);
+    // Magnifies the window pixels under a clipped screen rectangle onto screen rows `pitch` apart.
+    void magnifyOnto(const SDL_Rect& screenRect, std::uint32_t* screen, int pitch) const;
     // Writes the window pixels of the rectangle, magnified, as screen pixels from `to` on, rows
     // `toPitch` pixels apart.
     void magnify(int left, int top, int columns, int rows, std::uint32_t* to, int toPitch) const;

@@ -1,6 +1,7 @@
 // What the window's system back ends share with its common part. Internal to platform/.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct SDL_Window;
@@ -23,5 +24,13 @@ bool canShowWindowPixels(const SDL_Surface* screen, std::string& reason);
 // for the display server; false, having sent nothing, where the back end has no such way (the
 // caller then updates through SDL).
 bool putSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count);
+
+// Screen rows of the window's size (`width` x `height` screen pixels, XRGB or premultiplied
+// ARGB as the window's surface, `pitch` pixels apart) that the display server reads in place,
+// safe to write now; nullptr where the back end has none (the caller then goes through SDL's
+// surface).
+std::uint32_t* sharedScreenRows(SDL_Window* window, int width, int height, int& pitch);
+// Shows the rectangles (screen pixels) of the shared rows on the window without waiting.
+void putSharedRects(SDL_Window* window, const SDL_Rect* rects, int count);
 
 } // namespace platform

@@ -123,4 +123,12 @@ bool putSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
     return x11::putRects(window, rects, count);
 }
 
+std::uint32_t* sharedScreenRows(SDL_Window* window, int width, int height, int& pitch) {
+    return x11::sharedRows(window, width, height, pitch);
+}
+
+void putSharedRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    x11::putSharedRects(window, rects, count);
+}
+
 } // namespace platform

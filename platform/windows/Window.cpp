@@ -109,4 +109,11 @@ bool putSurfaceRects(SDL_Window*, const SDL_Rect*, int) {
     return false;
 }
 
+// SDL's surface is the window's own DIB: nothing to share.
+std::uint32_t* sharedScreenRows(SDL_Window*, int, int, int&) {
+    return nullptr;
+}
+
+void putSharedRects(SDL_Window*, const SDL_Rect*, int) {}
+
 } // namespace platform
