@@ -53,14 +53,12 @@ GLfloat rowsColour[4] = {1, 1, 1, 1};
 
 } // namespace
 
-void drawRowLayer(bool shown) {
-    glCullFace(shown ? GL_BACK : GL_FRONT_AND_BACK);
+void drawRowLayer() {
     renderer->beginOverlay();
     glBindTexture(GL_TEXTURE_2D, renderer->fontTexture);
     drawRows();
     glGetFloatv(GL_CURRENT_COLOR, rowsColour);
     renderer->endOverlay();
-    glCullFace(GL_BACK);
     glBindTexture(GL_TEXTURE_2D, glowTexture->textureName);
     glColor4f(1, 1, 1, tables::gearAlpha);
 }
@@ -136,13 +134,9 @@ render::Camera* newCamera() {
     return camera;
 }
 
-void drawGears(int firstShown, void (*beforeThird)()) {
+void drawGears(int firstDrawn, void (*beforeThird)()) {
     // Each gear stands tilted about the same axis; the tilt is undone before moving on to the
-    // next gear's place, so the offsets add up in the untilted frame. The gears before
-    // `firstShown` are sent with every face culled: their vertices still pass through the
-    // immediate-mode stream, whose buffer splits draws wherever it fills up (and the software
-    // rasteriser's edge pixels follow those splits), so the later draws split as they would if
-    // every gear were drawn.
+    // next gear's place, so the offsets add up in the untilted frame.
     using namespace tables;
     const Point3& axis = gearTiltAxis;
     glBindTexture(GL_TEXTURE_2D, glowTexture->textureName);
@@ -156,10 +150,8 @@ void drawGears(int firstShown, void (*beforeThird)()) {
         }
         glRotatef(gearTilt, axis.x, axis.y, axis.z);
         if (i == 2 && beforeThird != nullptr) beforeThird();
-        glCullFace(i < firstShown ? GL_FRONT_AND_BACK : GL_BACK);
-        render::gears[i].draw(g.innerRadius, g.outerRadius, g.width, g.toothDepth);
+        if (i >= firstDrawn) render::gears[i].draw(g.innerRadius, g.outerRadius, g.width, g.toothDepth);
     }
-    glCullFace(GL_BACK);
     glPopMatrix();
 }
 

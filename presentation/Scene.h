@@ -33,11 +33,11 @@ render::Camera* newCamera();
 void releaseScene();
 // The frame: the background (the gears, see SceneLayers.h) and the overlay over it.
 void drawScene();
-// Draws the three gears at their places; those before `firstShown` are sent but not shown, and
-// `beforeThird` runs after the second gear is drawn.
-void drawGears(int firstShown, void (*beforeThird)());
-// The rows (titles and description) in the overlay, between the second and the third gear; not
-// `shown`, they are sent with every face culled. The gears' texture and colour are set again after.
-void drawRowLayer(bool shown);
+// Draws the three gears at their places, from `firstDrawn` on (the ones before it stand where a
+// kept layer shows them), and runs `beforeThird`, when given, after the second gear's place.
+void drawGears(int firstDrawn, void (*beforeThird)());
+// The rows (titles and description) in the overlay, between the second and the third gear. The
+// gears' texture and colour are set again after.
+void drawRowLayer();
 
 } // namespace presentation

@@ -40,16 +40,10 @@ void forgetKeptIfChanged() {
 }
 
 // Run between the second and the third gear.
-void drawRowsShown() {
-    drawRowLayer(true);
-}
 void drawRowsAndKeep() {
-    drawRowLayer(true);
+    drawRowLayer();
     forgetKeptIfChanged();
     layers.kept[static_cast<std::size_t>(textPhase)] = layers.buffers.keep(textPhase);
-}
-void sendRowsUnshown() {
-    drawRowLayer(false);
 }
 
 // The layer buffers, made on the first frame that may use them: from then on the scene is drawn
@@ -79,9 +73,9 @@ void drawBackground() {
     glLoadIdentity();
     renderer->applyCamera();
     if (reuse)
-        drawGears(2, sendRowsUnshown);
+        drawGears(2, nullptr);
     else
-        drawGears(0, available && resting ? drawRowsAndKeep : drawRowsShown);
+        drawGears(0, available && resting ? drawRowsAndKeep : drawRowLayer);
 }
 
 void forgetLayers() {

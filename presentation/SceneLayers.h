@@ -8,8 +8,9 @@
 // kept in the layer buffers, one layer a phase; later frames with a kept phase put it back with
 // one memory copy and draw only what moves on top (the third gear, the pause label, the
 // scroller), in the same order and with the same fixed-function drawing as ever (drawGears,
-// drawRowLayer, the overlay). What is kept is still sent, with every face culled, so the stream
-// of vertices stays the same (see drawGears). When either gear or the list moves, the layers are
+// drawRowLayer, the overlay). Every draw takes its vertices from arrays of its own, so its
+// pixels do not depend on what was drawn before it (see render/Gear.h). When either gear or the
+// list moves, the layers are
 // forgotten and each phase is drawn whole once more and kept anew. The depth is kept with the
 // colour: the third gear turns partly behind the other two.
 // From the first frame on, the scene is drawn into the layer buffers (render/LayerBuffers), which

@@ -116,17 +116,16 @@ void Gear::draw(float innerRadius, float outerRadius, float width, float toothDe
     glEnable(GL_TEXTURE_GEN_T);
     ease();
     buildGeometry(geometry, innerRadius, outerRadius, width, toothDepth);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
     for (const GearPrimitive& p : geometry) {
-        glBegin(p.mode == GearPrimitive::QuadStrip ? GL_QUAD_STRIP : GL_QUADS);
-        const GearVertex* last = nullptr;
-        for (const GearVertex& v : p.vertices) {
-            if (last == nullptr || v.nx != last->nx || v.ny != last->ny || v.nz != last->nz)
-                glNormal3f(v.nx, v.ny, v.nz);
-            glVertex3f(v.x, v.y, v.z);
-            last = &v;
-        }
-        glEnd();
+        glVertexPointer(3, GL_FLOAT, sizeof(GearVertex), &p.vertices[0].x);
+        glNormalPointer(GL_FLOAT, sizeof(GearVertex), &p.vertices[0].nx);
+        glDrawArrays(p.mode == GearPrimitive::QuadStrip ? GL_QUAD_STRIP : GL_QUADS, 0,
+                     static_cast<GLsizei>(p.vertices.size()));
     }
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
 }

@@ -3,9 +3,15 @@
 // Each gear eases towards a target angle by a tenth of the last turn it was given, once per draw,
 // and stops on the first draw that reaches or passes the target. Its geometry (front and back
 // faces, tooth faces, the outward faces with their normals, the hole) is built for the current
-// angle by `buildGeometry`, which tests can inspect, and sent to OpenGL by `draw`, with texture
-// coordinates generated from object x and y. Every face is wound counter-clockwise as seen from
-// the side it faces, so back-face culling removes exactly the far sides.
+// angle by `buildGeometry`, which tests can inspect, and drawn by `draw` from those arrays, one
+// draw a primitive, with texture coordinates generated from object x and y. Every face is wound
+// counter-clockwise as seen from the side it faces, so back-face culling removes exactly the far
+// sides.
+// Arrays, not glBegin/glEnd: the driver collects immediate-mode vertices in one buffer for all
+// draws and splits a draw where that buffer runs full, and Mesa's software rasteriser does not
+// always give the same pixels for a split draw, so a picture would depend on everything drawn
+// since the program started. Drawn from its own arrays, a draw looks the same whatever came
+// before it (the text does the same, see GlRenderer.h).
 // Thread rule: user-interface thread only.
 #pragma once
 

@@ -131,12 +131,14 @@ void GlRenderer::endOverlay() {
 
 void GlRenderer::emitText(int x, int y, float size, const char* text, const Wave& wave) {
     layoutText(quads, x, y, size, text, wave);
-    glBegin(GL_QUADS);
-    for (const TextVertex& v : quads) {
-        glTexCoord2f(v.s, v.t);
-        glVertex2f(v.x, v.y);
-    }
-    glEnd();
+    if (quads.empty()) return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof(TextVertex), &quads[0].x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(TextVertex), &quads[0].s);
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(quads.size()));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 namespace {

@@ -4,7 +4,8 @@
 // rendering state once, sets up the perspective for the 468 x 152 canvas, places the camera,
 // switches between the 3D pass and a 2D overlay in canvas pixels (origin top left, y down), and
 // uploads texture images. It also draws text (plain and wavy) with the bitmap font. Everything is
-// OpenGL 1.1 fixed-function, immediate mode; no GL result is examined, and nothing is deleted.
+// OpenGL 1.1 fixed-function, drawn from vertex arrays; no GL result is examined, and nothing is
+// deleted.
 // Thread rule: the user-interface thread, on which the context is current.
 #pragma once
 
@@ -73,6 +74,7 @@ class GlRenderer {
     std::uint32_t fontTexture = 0;
 
   private:
+    // Lays the text out and draws its quads from the layout's arrays in one draw (see Gear.h).
     void emitText(int x, int y, float size, const char* text, const Wave& wave);
 
     RenderTarget target;
