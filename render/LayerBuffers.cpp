@@ -24,6 +24,7 @@ struct FramebufferCalls {
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
 };
 FramebufferCalls calls;
@@ -53,6 +54,7 @@ bool lookUpCalls() {
            look(calls.bindRenderbuffer, "glBindRenderbuffer") &&
            look(calls.renderbufferStorage, "glRenderbufferStorage") &&
            look(calls.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+           look(calls.framebufferTexture2D, "glFramebufferTexture2D") &&
            look(calls.blitFramebuffer, "glBlitFramebuffer");
 }
 
@@ -70,16 +72,31 @@ DepthFormat canvasDepthFormat() {
     return {GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT};
 }
 
+// An 8-bit colour buffer stored blue, green, red, alpha, as the window surface's pixels are, so
+// that reading it back is a copy of rows: a texture whose unsized format is given its storage by
+// the pixels it is made from (a renderbuffer of GL_RGBA8 is stored red first). The texture bound
+// before stays bound.
+GLuint makeColourTexture(int width, int height) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLuint colour = 0;
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return colour;
+}
+
 // A top-down framebuffer with 8-bit colour and `depth` (a renderbuffer of the depth format, made
 // when 0); left bound. 0 when incomplete.
 GLuint makeFramebuffer(int width, int height, DepthFormat format, GLuint& depth) {
-    GLuint framebuffer = 0, colour = 0;
+    GLuint framebuffer = 0;
     calls.genFramebuffers(1, &framebuffer);
     calls.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    calls.genRenderbuffers(1, &colour);
-    calls.bindRenderbuffer(GL_RENDERBUFFER, colour);
-    calls.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    calls.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    calls.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               makeColourTexture(width, height), 0);
     if (depth == 0) {
         calls.genRenderbuffers(1, &depth);
         calls.bindRenderbuffer(GL_RENDERBUFFER, depth);

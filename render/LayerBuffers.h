@@ -2,8 +2,10 @@
 // slots, so that a part of a frame drawn once can be put back on later frames by a plain memory
 // copy.
 //
-// All are framebuffer objects of the canvas's size with 8-bit colour and a depth buffer of the
-// canvas's own depth format, stored top row first like the canvas's window-system buffer
+// All are framebuffer objects of the canvas's size with 8-bit colour, stored blue first like the
+// window surface's pixels (so reading a strip back is a copy of rows, not a conversion), and a
+// depth buffer of the canvas's own depth format, stored top row first like the canvas's
+// window-system buffer
 // (Mesa's top-down framebuffers). The orientation matters twice: the software rasteriser fills
 // edge pixels as it does in the canvas's own buffer, so the picture does not change by a pixel,
 // and a copy between two buffers of one orientation and format is a memory copy, where a copy to
