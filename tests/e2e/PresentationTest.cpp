@@ -1,8 +1,14 @@
+// The strips on the screen: the title, the description and a moving scroller, whichever way the
+// frames reach the X server (an image shared with it, or the pixels sent over the connection
+// where the server offers no shared memory).
 #include "tables/Window.h"
 #include "tests/e2e/Musicdisk.h"
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -11,7 +17,7 @@ using namespace std::chrono_literals;
 namespace e2e {
 namespace {
 
-class PresentationTest : public MusicdiskTest {
+class PresentationTest : public MusicdiskTest, public ::testing::WithParamInterface<const char*> {
   protected:
     static int brightIn(const std::vector<std::uint32_t>& shot, int x0, int y0, int x1, int y1) {
         // Until the window has its final size (it starts at the canvas size) nothing counts.
@@ -24,10 +30,32 @@ class PresentationTest : public MusicdiskTest {
             }
         return count;
     }
+    // Shared-memory segments of at least a window's pixels that the process made and that another
+    // process (the X server) has attached too, from the kernel's table.
+    static int segmentsSharedBy(pid_t pid) {
+        std::ifstream table("/proc/sysvipc/shm");
+        std::string line;
+        std::getline(table, line); // the heading
+        int shared = 0;
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            long key = 0, id = 0, size = 0, creator = 0, last = 0, attached = 0;
+            std::string permissions;
+            fields >> key >> id >> permissions >> size >> creator >> last >> attached;
+            shared += creator == pid && attached >= 2 &&
+                      size >= static_cast<long>(tables::windowWidth) * tables::windowHeight * 4;
+        }
+        return shared;
+    }
 };
 
-TEST_F(PresentationTest, StripsShowTheTitleTheDescriptionAndAMovingScroller) {
+TEST_P(PresentationTest, StripsShowTheTitleTheDescriptionAndAMovingScroller) {
+    musicdisk.reset();
+    xserver = std::make_unique<testsupport::XvfbServer>(screenWidth, screenHeight, 24,
+                                                        std::vector<std::string>{GetParam(), "MIT-SHM"});
     launch();
+    // Until the first frame the strips are the window's white background, bright everywhere.
+    ASSERT_TRUE(waitForFrames()) << musicdisk->stderrText();
     std::vector<std::uint32_t> first, second;
     // The large selected title lies at canvas (300, 60..72): window (136, 172..184); the
     // description's three lines: canvas (5, 39..63) is window (131, 263..287).
@@ -43,7 +71,15 @@ TEST_F(PresentationTest, StripsShowTheTitleTheDescriptionAndAMovingScroller) {
         second = windowPixels();
         return strip(first, 308, 352) != strip(second, 308, 352);
     })) << "the scroller does not move";
+    // Where the server shares memory, SDL's window surface is one such image and the frames' the
+    // other; where it does not, there is none.
+    const bool serverShares = GetParam()[0] == '+';
+    EXPECT_EQ(segmentsSharedBy(musicdisk->pid()), serverShares ? 2 : 0)
+        << "frames should go through an image shared with the server exactly when it offers one";
 }
+
+INSTANTIATE_TEST_SUITE_P(SharedMemory, PresentationTest, ::testing::Values("+extension", "-extension"),
+                         [](const auto& info) { return std::string(info.param[0] == '+' ? "On" : "Off"); });
 
 } // namespace
 } // namespace e2e
