@@ -134,7 +134,7 @@ render::Camera* newCamera() {
     return camera;
 }
 
-void drawGears(int firstDrawn, void (*beforeThird)()) {
+void drawGears(int firstDrawn, void (*beforeThird)(), const render::CanvasRect* shown, int shownCount) {
     // Each gear stands tilted about the same axis; the tilt is undone before moving on to the
     // next gear's place, so the offsets add up in the untilted frame.
     using namespace tables;
@@ -150,7 +150,17 @@ void drawGears(int firstDrawn, void (*beforeThird)()) {
         }
         glRotatef(gearTilt, axis.x, axis.y, axis.z);
         if (i == 2 && beforeThird != nullptr) beforeThird();
-        if (i >= firstDrawn) render::gears[i].draw(g.innerRadius, g.outerRadius, g.width, g.toothDepth);
+        if (i < firstDrawn) continue;
+        render::Gear& gear = render::gears[i];
+        if (shownCount == 0) {
+            gear.draw(g.innerRadius, g.outerRadius, g.width, g.toothDepth);
+            continue;
+        }
+        // A box round the gear: its teeth's tips and its two faces.
+        const float reach = g.outerRadius + g.toothDepth / 2, face = g.width / 2;
+        const float low[3] = {-reach, -reach, -face}, high[3] = {reach, reach, face};
+        gear.turn(g.innerRadius, g.outerRadius, g.width, g.toothDepth);
+        render::drawWithin(low, high, shown, shownCount, [&gear] { gear.send(); });
     }
     glPopMatrix();
 }

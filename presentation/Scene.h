@@ -11,6 +11,7 @@
 #pragma once
 
 #include "render/GlRenderer.h"
+#include "render/ShownParts.h"
 #include "render/TextureImage.h"
 
 namespace platform {
@@ -35,7 +36,8 @@ void releaseScene();
 void drawScene();
 // Draws the three gears at their places, from `firstDrawn` on (the ones before it stand where a
 // kept layer shows them), and runs `beforeThird`, when given, after the second gear's place.
-void drawGears(int firstDrawn, void (*beforeThird)());
+// With `shownCount` rectangles the gears drawn are filled only within them (render/ShownParts.h).
+void drawGears(int firstDrawn, void (*beforeThird)(), const render::CanvasRect* shown, int shownCount);
 // The rows (titles and description) in the overlay, between the second and the third gear. The
 // gears' texture and colour are set again after.
 void drawRowLayer();

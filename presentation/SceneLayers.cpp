@@ -5,6 +5,7 @@
 #include "presentation/Scene.h"
 #include "render/Gear.h"
 #include "render/LayerBuffers.h"
+#include "tables/Window.h"
 
 #include <GL/gl.h>
 #include <array>
@@ -23,6 +24,8 @@ struct RowLayers {
     std::array<bool, textPhaseCount> kept{};
     bool buffersTried = false;
     render::LayerBuffers buffers;
+    // The canvas's strips that the window shows, where a frame from a kept layer is drawn.
+    std::array<render::CanvasRect, std::size(tables::strips)> shown{};
 };
 RowLayers layers;
 
@@ -55,6 +58,10 @@ bool layersAvailable() {
         GLint viewport[4] = {0, 0, 0, 0}; // stays empty without a context: nothing is made
         glGetIntegerv(GL_VIEWPORT, viewport);
         layers.buffers.create(viewport[2], viewport[3], textPhaseCount);
+        for (std::size_t i = 0; i < layers.shown.size(); ++i) {
+            const tables::Strip& s = tables::strips[i];
+            layers.shown[i] = {s.sourceX, viewport[3] - s.sourceY - s.height, s.width, s.height};
+        }
     }
     return layers.buffers.ready();
 }
@@ -66,16 +73,17 @@ void drawBackground() {
     const bool resting = render::gears[0].atRest() && render::gears[1].atRest();
     const bool reuse =
         available && resting && sameAsKept() && layers.kept[static_cast<std::size_t>(textPhase)];
+    const int shownCount = static_cast<int>(layers.shown.size());
     if (reuse)
-        layers.buffers.put(textPhase);
+        layers.buffers.put(textPhase, layers.shown.data(), shownCount);
     else
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     renderer->applyCamera();
     if (reuse)
-        drawGears(2, nullptr);
+        drawGears(2, nullptr, layers.shown.data(), shownCount);
     else
-        drawGears(0, available && resting ? drawRowsAndKeep : drawRowLayer);
+        drawGears(0, available && resting ? drawRowsAndKeep : drawRowLayer, nullptr, 0);
 }
 
 void forgetLayers() {

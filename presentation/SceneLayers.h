@@ -6,13 +6,14 @@
 // with the wave, whose 17 phases repeat every 17 frames and hold while paused. Once both gears
 // are at rest, the canvas after the clear, those two gears and the rows, colour and depth, is
 // kept in the layer buffers, one layer a phase; later frames with a kept phase put it back with
-// one memory copy and draw only what moves on top (the third gear, the pause label, the
-// scroller), in the same order and with the same fixed-function drawing as ever (drawGears,
-// drawRowLayer, the overlay). Every draw takes its vertices from arrays of its own, so its
-// pixels do not depend on what was drawn before it (see render/Gear.h). When either gear or the
-// list moves, the layers are
-// forgotten and each phase is drawn whole once more and kept anew. The depth is kept with the
-// colour: the third gear turns partly behind the other two.
+// a memory copy of the three strips the window shows and draw only what moves on top (the third
+// gear, filled only within those strips, the pause label, the scroller), in the same order and
+// with the same fixed-function drawing as ever (drawGears, drawRowLayer, the overlay). Outside
+// the strips such a frame leaves the canvas as it was: no one sees it. Every draw takes its
+// vertices from arrays of its own, so its pixels do not depend on what was drawn before it (see
+// render/Gear.h). When either gear or the list moves, the layers are forgotten and each phase is
+// drawn whole once more and kept anew. The depth is kept with the colour: the third gear turns
+// partly behind the other two.
 // From the first frame on, the scene is drawn into the layer buffers (render/LayerBuffers), which
 // give the same pixels as the canvas's own buffer. Where the driver cannot make them, and with
 // `reuseLayers` off (the slow path), every layer is drawn every frame into the canvas's buffer;

@@ -110,12 +110,20 @@ void Gear::buildGeometry(std::vector<GearPrimitive>& out, float innerRadius, flo
 }
 
 void Gear::draw(float innerRadius, float outerRadius, float width, float toothDepth) {
+    turn(innerRadius, outerRadius, width, toothDepth);
+    send();
+}
+
+void Gear::turn(float innerRadius, float outerRadius, float width, float toothDepth) {
+    ease();
+    buildGeometry(geometry, innerRadius, outerRadius, width, toothDepth);
+}
+
+void Gear::send() const {
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
-    ease();
-    buildGeometry(geometry, innerRadius, outerRadius, width, toothDepth);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     for (const GearPrimitive& p : geometry) {

@@ -35,7 +35,12 @@ class Gear {
     virtual ~Gear() = default;
 
     void rotateBy(float delta);
+    // One easing step and the geometry built for the new angle, then sent.
     void draw(float innerRadius, float outerRadius, float width, float toothDepth);
+    // The two halves of draw: the step and the building, and the sending, which may be repeated
+    // (under another scissor, for instance) without turning the gear again.
+    void turn(float innerRadius, float outerRadius, float width, float toothDepth);
+    void send() const;
 
     // One easing step, as draw takes it.
     void ease();

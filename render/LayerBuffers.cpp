@@ -111,11 +111,14 @@ GLuint makeFramebuffer(int width, int height, DepthFormat format, GLuint& depth)
     return 0;
 }
 
-void copy(GLuint from, GLuint to, int width, int height) {
+void copy(GLuint from, GLuint to, const CanvasRect* rects, int count) {
     calls.bindFramebuffer(GL_READ_FRAMEBUFFER, from);
     calls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    calls.blitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
+    for (int i = 0; i < count; ++i) {
+        const CanvasRect& r = rects[i];
+        calls.blitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, r.x, r.y, r.x + r.width,
+                              r.y + r.height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
 }
 
 } // namespace
@@ -143,13 +146,14 @@ bool LayerBuffers::keep(int slot) {
     GLuint& copyBuffer = kept.at(static_cast<std::size_t>(slot));
     if (copyBuffer == 0)
         copyBuffer = makeFramebuffer(width, height, {depthStorage, depthAttachment}, keptDepth);
-    if (copyBuffer != 0) copy(drawing, copyBuffer, width, height);
+    const CanvasRect whole{0, 0, width, height};
+    if (copyBuffer != 0) copy(drawing, copyBuffer, &whole, 1);
     calls.bindFramebuffer(GL_FRAMEBUFFER, drawing);
     return copyBuffer != 0;
 }
 
-void LayerBuffers::put(int slot) {
-    copy(kept.at(static_cast<std::size_t>(slot)), drawing, width, height);
+void LayerBuffers::put(int slot, const CanvasRect* rects, int count) {
+    copy(kept.at(static_cast<std::size_t>(slot)), drawing, rects, count);
     calls.bindFramebuffer(GL_FRAMEBUFFER, drawing);
 }
 

@@ -19,6 +19,8 @@
 // 285 KB); a slot's buffer is made the first time it is kept.
 #pragma once
 
+#include "render/ShownParts.h"
+
 #include <vector>
 
 namespace render {
@@ -32,8 +34,9 @@ class LayerBuffers {
     // Copies the drawing buffer's colour and depth into the slot; false when its buffer cannot
     // be made (the slot then holds nothing).
     bool keep(int slot);
-    // Copies the slot's colour and depth back into the drawing buffer.
-    void put(int slot);
+    // Copies the slot's colour and depth back into the drawing buffer, within the rectangles
+    // given (the rest of the drawing buffer keeps what it had).
+    void put(int slot, const CanvasRect* rects, int count);
     // Forgets the buffers without deleting them (their context is gone or going).
     void forget() { *this = LayerBuffers{}; }
 

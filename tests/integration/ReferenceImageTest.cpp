@@ -1,6 +1,7 @@
 // The scene and the assembled window against their reference images (tests/reference/), pixel
-// for pixel. A reference is made by make_references from the production code and looked at
-// once; a difference here is a change of what users see.
+// for pixel where the window shows them (the canvas's three strips, the whole window). A
+// reference is made by make_references from the production code and looked at once; a
+// difference here is a change of what users see.
 #include "tests/support/Png.h"
 #include "tests/support/ReferenceImages.h"
 
@@ -19,7 +20,7 @@ TEST_P(ReferenceImageTest, MatchesItsReference) {
         << "cannot read " << referencePath;
     testsupport::Image actual = testsupport::renderReference(name);
     testsupport::Image diff;
-    long differing = testsupport::comparePixels(expected, actual, diff);
+    long differing = testsupport::comparePixels(name, expected, actual, diff);
     if (differing == 0) return;
     const std::string folder = std::string(GLASSWING_BUILD_DIR) + "/reference-diff";
     std::filesystem::create_directories(folder);

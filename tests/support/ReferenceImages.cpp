@@ -84,12 +84,24 @@ Image renderReference(const std::string& name) {
     return image;
 }
 
-long comparePixels(const Image& expected, const Image& actual, Image& diff) {
+bool shownPixel(const std::string& name, int x, int y) {
+    if (name == "window") return true;
+    for (const tables::Strip& s : tables::strips)
+        if (x >= s.sourceX && x < s.sourceX + s.width && y >= s.sourceY && y < s.sourceY + s.height)
+            return true;
+    return false;
+}
+
+long comparePixels(const std::string& name, const Image& expected, const Image& actual, Image& diff) {
     diff = expected;
     if (expected.width != actual.width || expected.height != actual.height) return -1;
     long differing = 0;
     for (std::size_t i = 0; i < expected.rgb.size(); ++i) {
-        if (expected.rgb[i] != actual.rgb[i]) {
+        const int x = static_cast<int>(i % static_cast<std::size_t>(expected.width)),
+                  y = static_cast<int>(i / static_cast<std::size_t>(expected.width));
+        if (!shownPixel(name, x, y)) {
+            diff.rgb[i] = (expected.rgb[i] >> 3) & 0x1f1f1f;
+        } else if (expected.rgb[i] != actual.rgb[i]) {
             ++differing;
             diff.rgb[i] = 0xff0000;
         } else {

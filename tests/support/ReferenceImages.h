@@ -20,7 +20,13 @@ const std::vector<std::string>& referenceNames();
 // Renders the named reference from a freshly built scene.
 Image renderReference(const std::string& name);
 
-// How many pixels differ; writes `diff` (differing pixels red over a dimmed copy of `expected`).
-long comparePixels(const Image& expected, const Image& actual, Image& diff);
+// Whether the named reference's pixel is one that reaches the screen: every pixel of the window;
+// of the canvas only those in the three strips. The rest of the canvas is never shown, and a
+// frame drawn from kept layers leaves it as it was (presentation/SceneLayers.h).
+bool shownPixel(const std::string& name, int x, int y);
+
+// How many of the pixels the reference shows differ; writes `diff` (differing pixels red over a
+// dimmed copy of `expected`, the pixels not shown dimmed further).
+long comparePixels(const std::string& name, const Image& expected, const Image& actual, Image& diff);
 
 } // namespace testsupport
