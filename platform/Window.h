@@ -30,6 +30,7 @@
 struct SDL_Window;
 struct SDL_Rect;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace platform {
 
@@ -73,7 +74,9 @@ class Window {
     static int screenDpi();
 
     // Waits up to timeoutMs for the next message; false when none came. Uncovered parts of the
-    // window are drawn again here, before the caller sees the event.
+    // window are drawn again here, before the caller sees the event. A message posted from
+    // another thread is seen when the wait ends, at the latest (the message loop's waits last a
+    // frame or less).
     bool waitMessage(Message& message, int timeoutMs);
     static void postQuitMessage();
     // Posts a Media message carrying the action; any thread may call it.
@@ -97,6 +100,10 @@ class Window {
     void pointerInWindow(int& x, int& y) const;
 
   private:
+    // The next SDL event: one already queued, else whatever the display connection brings within
+    // the timeout, taken in a single pass of SDL's event pump (SDL's own wait makes two or three
+    // passes each time it wakes).
+    bool nextEvent(SDL_Event& event, int timeoutMs);
     void paintBackground();
     void resizeSurface(int width, int height);
     // The rectangle's part on the surface and on a screen area of the given size, in screen

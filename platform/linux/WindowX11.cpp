@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <poll.h>
 
 namespace platform {
 namespace {
@@ -129,6 +130,19 @@ std::uint32_t* sharedScreenRows(SDL_Window* window, int width, int height, int& 
 
 void putSharedRects(SDL_Window* window, const SDL_Rect* rects, int count) {
     x11::putSharedRects(window, rects, count);
+}
+
+bool waitForDisplay(SDL_Window* window, int timeoutMs) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* display = info.info.x11.display;
+    XFlush(display); // what is still to go out, as SDL's own wait sends it first
+    if (XEventsQueued(display, QueuedAlready) > 0) return true;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, timeoutMs);
+    return true;
 }
 
 } // namespace platform
