@@ -4,9 +4,9 @@
 // after `pollInterval` ms at the latest), asks the fill function for fresh samples for every
 // buffer the device has finished with, in ring order, and queues those buffers again. With the
 // defaults the ring holds 4 buffers of 8192 bytes, 2048 stereo frames each: about 46 ms a buffer
-// and 186 ms in all at 44.1 kHz, so the thread wakes about 21 times a second, once a buffer, and
-// even the 20 ms bound refills a played buffer long before the ring runs out. Nothing is
-// allocated while running.
+// and 186 ms in all at 44.1 kHz, so about 21 buffers a second are done; with the 20 ms bound,
+// which refills a played buffer long before the ring runs out, the thread wakes about 65 times
+// a second (twice on the bound, once for the buffer). Nothing is allocated while running.
 // Pausing acts at the device: the device fades out and holds what is queued, and no buffer is
 // refilled until resume, so playing goes on at the exact sample where it stopped.
 // Thread rule: the owner's thread calls setDefaults, open and close (with them start and stop);
