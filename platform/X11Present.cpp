@@ -1,7 +1,8 @@
 #include "platform/X11Present.h"
 
+#include "platform/X11Screen.h"
+
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
@@ -22,11 +23,9 @@ struct Target {
 // The X window behind an SDL window, learnt on its first put; false where there is none we can
 // put 32-bit pixels on.
 bool learn(SDL_Window* sdlWindow, Target& target) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    Display* display = info.info.x11.display;
-    const ::Window window = info.info.x11.window;
+    ::Window window = 0;
+    Display* display = displayOf(sdlWindow, &window);
+    if (display == nullptr) return false;
     if (target.display != display || target.window != window) {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display, window, &attributes)) return false;

@@ -16,15 +16,6 @@ namespace {
 
 constexpr double millimetresPerInch = 25.4;
 
-Display* displayOf(SDL_Window* window, ::Window* xwindow) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return nullptr;
-    *xwindow = info.info.x11.window;
-    return info.info.x11.display;
-}
-
 int resourceDpi(Display* display) {
     const char* resources = XResourceManagerString(display);
     if (resources == nullptr) return 0;
@@ -63,6 +54,15 @@ bool isXWayland(Display* display) {
 }
 
 } // namespace
+
+Display* displayOf(SDL_Window* window, ::Window* xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    *xwindow = info.info.x11.window;
+    return info.info.x11.display;
+}
 
 std::string windowVisualId(bool& perPixelAlpha) {
     perPixelAlpha = false;

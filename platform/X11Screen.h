@@ -14,8 +14,12 @@
 #include <string>
 
 struct SDL_Window;
+struct _XDisplay;
 
 namespace platform::x11 {
+
+// The X display and window behind an SDL window; nullptr when it is not an X11 window.
+_XDisplay* displayOf(SDL_Window* window, unsigned long* xwindow);
 
 // The id of the visual the window should use, as SDL's window-visual hint wants it ("0x21"):
 // the screen's default one, except under XWayland, where the Wayland compositor shows a window

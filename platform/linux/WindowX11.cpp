@@ -133,11 +133,9 @@ void putSharedRects(SDL_Window* window, const SDL_Rect* rects, int count) {
 }
 
 bool waitForDisplay(SDL_Window* window, int timeoutMs) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return false;
-    Display* display = info.info.x11.display;
+    ::Window xwindow = 0;
+    Display* display = x11::displayOf(window, &xwindow);
+    if (display == nullptr) return false;
     XFlush(display); // what is still to go out, as SDL's own wait sends it first
     if (XEventsQueued(display, QueuedAlready) > 0) return true;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
