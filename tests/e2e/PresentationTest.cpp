@@ -63,6 +63,19 @@ TEST_P(PresentationTest, StripsShowTheTitleTheDescriptionAndAMovingScroller) {
         first = windowPixels();
         return brightIn(first, 136, 170, 250, 188) > 40 && brightIn(first, 126, 262, 282, 290) > 100;
     })) << "no title or no description in the strips";
+    // The scene's ground and its glow are blue-violet: a strip whose red and blue were swapped on
+    // the way to the screen would show them orange.
+    const tables::Strip& description = tables::strips[1];
+    int bluish = 0, reddish = 0;
+    for (int y = description.windowY; y < description.windowY + description.height; ++y)
+        for (int x = description.windowX; x < description.windowX + description.width; ++x) {
+            const std::uint32_t p = first[static_cast<std::size_t>(y) * tables::windowWidth + x];
+            const int red = static_cast<int>(p >> 16 & 0xff), blue = static_cast<int>(p & 0xff);
+            bluish += blue > red + 16;
+            reddish += red > blue + 16;
+        }
+    EXPECT_GT(bluish, description.width * description.height / 2) << reddish << " reddish pixels";
+    EXPECT_LT(reddish, bluish / 20);
     // The scroller strip moves on.
     auto strip = [](const std::vector<std::uint32_t>& shot, int y0, int y1) {
         return std::vector<std::uint32_t>(shot.begin() + y0 * 400, shot.begin() + y1 * 400);
