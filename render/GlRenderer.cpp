@@ -108,9 +108,13 @@ void GlRenderer::applyCamera() {
               camera->centre.z, camera->up.x, camera->up.y, camera->up.z);
 }
 
+// The overlay writes no depth, so a fragment of alpha 0 leaves its pixel as it found it; the
+// alpha test drops such fragments, and the rasteriser then skips the blend wherever a glyph's
+// cell is empty (most of each text quad) without changing a pixel.
 void GlRenderer::beginOverlay() {
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
+    glAlphaFunc(GL_GREATER, 0);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -125,6 +129,7 @@ void GlRenderer::endOverlay() {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+    glAlphaFunc(GL_ALWAYS, 0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
 }

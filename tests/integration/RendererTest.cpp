@@ -100,6 +100,10 @@ TEST_F(RendererTest, OverlayRestoresMatricesAndState) {
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    // The overlay drops empty fragments; the gears after it keep every fragment (and its depth).
+    GLint alphaFunction = 0;
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &alphaFunction);
+    EXPECT_EQ(alphaFunction, GL_ALWAYS);
 }
 
 TEST_F(RendererTest, UploadChoosesFormatAndFiltersByBitsPerPixel) {
