@@ -13,6 +13,8 @@
 #include "platform/GlCanvas.h"
 #include "tables/Window.h"
 
+#include <cstring>
+
 namespace app {
 
 namespace {
@@ -41,21 +43,28 @@ bool copyStrip(const platform::GlCanvas& canvas, const Strip& strip, const platf
     return key;
 }
 
-// Whether the strip, as it stands in the surface, holds a pixel of the key colour.
-bool keyInStrip(const Strip& strip, const platform::Surface& surface) {
-    for (int row = 0; row < strip.height; ++row) {
-        const std::uint32_t* pixel = surface.pixels + (strip.windowY + row) * surface.pitch + strip.windowX;
-        for (int column = 0; column < strip.width; ++column)
-            if ((pixel[column] & 0xffffffu) == tables::keyColour) return true;
+// Whether any of the row's pixels is of the key colour. Every frame looks at every strip pixel
+// (34,164 of them), so four are compared at once: a quarter of the work of one at a time.
+bool rowHoldsKey(const std::uint32_t* pixel, int width) {
+    using Lanes = std::uint32_t __attribute__((vector_size(16)));
+    using Flags = std::int32_t __attribute__((vector_size(16)));
+    Flags found{};
+    int column = 0;
+    for (; column + 4 <= width; column += 4) {
+        Lanes four;
+        std::memcpy(&four, pixel + column, sizeof four);
+        found |= (four & 0xffffffu) == tables::keyColour;
     }
-    return false;
+    bool key = (found[0] | found[1] | found[2] | found[3]) != 0;
+    for (; column < width; ++column) key |= (pixel[column] & 0xffffffu) == tables::keyColour;
+    return key;
 }
 
 // Reads one strip of the frame just drawn into the surface; true if it brought the key colour.
 bool presentStrip(platform::GlCanvas& canvas, const Strip& s, const platform::Surface& surface) {
     std::uint32_t* to = surface.pixels + s.windowY * surface.pitch + s.windowX;
     if (canvas.readBackInto(s.sourceX, s.sourceY, s.width, s.height, to, surface.pitch))
-        return keyInStrip(s, surface);
+        return stripHoldsKey(s, surface);
     canvas.readBack(s.sourceX, s.sourceY, s.width, s.height);
     return copyStrip(canvas, s, surface);
 }
@@ -67,6 +76,13 @@ bool stripsFit(const platform::Surface& surface) {
 }
 
 } // namespace
+
+bool stripHoldsKey(const Strip& strip, const platform::Surface& surface) {
+    for (int row = 0; row < strip.height; ++row)
+        if (rowHoldsKey(surface.pixels + (strip.windowY + row) * surface.pitch + strip.windowX, strip.width))
+            return true;
+    return false;
+}
 
 bool copyStrips(const platform::GlCanvas& canvas, const platform::Surface& surface) {
     bool key = false;

@@ -7,12 +7,17 @@
 
 #include "platform/GlCanvas.h"
 #include "platform/Window.h"
+#include "tables/Window.h"
 
 namespace app {
 
 // Copies the list, the description and the scroller from the canvas into their places in the
 // surface; true if a copied pixel has the key colour.
 bool copyStrips(const platform::GlCanvas& canvas, const platform::Surface& surface);
+
+// Whether the strip, as it stands in its place in the surface, holds a pixel of the key colour
+// (the alpha byte aside).
+bool stripHoldsKey(const tables::Strip& strip, const platform::Surface& surface);
 
 void presentFrame();
 
