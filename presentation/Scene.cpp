@@ -134,7 +134,8 @@ render::Camera* newCamera() {
     return camera;
 }
 
-void drawGears(int firstDrawn, void (*beforeThird)(), const render::CanvasRect* shown, int shownCount) {
+void drawGears(int firstDrawn, void (*beforeThird)(), const render::CanvasRect* shown, int shownCount,
+               void (*beforeFill)(const render::CanvasRect&)) {
     // Each gear stands tilted about the same axis; the tilt is undone before moving on to the
     // next gear's place, so the offsets add up in the untilted frame.
     using namespace tables;
@@ -160,7 +161,8 @@ void drawGears(int firstDrawn, void (*beforeThird)(), const render::CanvasRect* 
         const float reach = g.outerRadius + g.toothDepth / 2, face = g.width / 2;
         const float low[3] = {-reach, -reach, -face}, high[3] = {reach, reach, face};
         gear.turn(g.innerRadius, g.outerRadius, g.width, g.toothDepth);
-        render::drawWithin(low, high, shown, shownCount, [&gear] { gear.send(); });
+        render::drawWithin(
+            low, high, shown, shownCount, [&gear] { gear.send(); }, beforeFill);
     }
     glPopMatrix();
 }

@@ -36,8 +36,10 @@ void releaseScene();
 void drawScene();
 // Draws the three gears at their places, from `firstDrawn` on (the ones before it stand where a
 // kept layer shows them), and runs `beforeThird`, when given, after the second gear's place.
-// With `shownCount` rectangles the gears drawn are filled only within them (render/ShownParts.h).
-void drawGears(int firstDrawn, void (*beforeThird)(), const render::CanvasRect* shown, int shownCount);
+// With `shownCount` rectangles the gears drawn are filled only within them (render/ShownParts.h),
+// and `beforeFill`, when given, first runs for each part of them a gear may change.
+void drawGears(int firstDrawn, void (*beforeThird)(), const render::CanvasRect* shown, int shownCount,
+               void (*beforeFill)(const render::CanvasRect&) = nullptr);
 // The rows (titles and description) in the overlay, between the second and the third gear. The
 // gears' texture and colour are set again after.
 void drawRowLayer();

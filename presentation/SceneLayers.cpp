@@ -66,6 +66,12 @@ bool layersAvailable() {
     return layers.buffers.ready();
 }
 
+// Only the third gear reads or writes depth on a frame from a kept layer, and only where it is
+// filled: the depth is put back there alone (a few thousand pixels instead of the strips).
+void putKeptDepth(const render::CanvasRect& part) {
+    layers.buffers.putDepth(textPhase, part);
+}
+
 } // namespace
 
 void drawBackground() {
@@ -81,7 +87,7 @@ void drawBackground() {
     glLoadIdentity();
     renderer->applyCamera();
     if (reuse)
-        drawGears(2, nullptr, layers.shown.data(), shownCount);
+        drawGears(2, nullptr, layers.shown.data(), shownCount, putKeptDepth);
     else
         drawGears(0, available && resting ? drawRowsAndKeep : drawRowLayer, nullptr, 0);
 }

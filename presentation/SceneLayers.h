@@ -6,8 +6,9 @@
 // with the wave, whose 17 phases repeat every 17 frames and hold while paused. Once both gears
 // are at rest, the canvas after the clear, those two gears and the rows, colour and depth, is
 // kept in the layer buffers, one layer a phase; later frames with a kept phase put it back with
-// a memory copy of the three strips the window shows and draw only what moves on top (the third
-// gear, filled only within those strips, the pause label, the scroller), in the same order and
+// a memory copy of the three strips the window shows (the depth only where the third gear is
+// filled, the one draw that tests it) and draw only what moves on top (the third gear, filled
+// only within those strips, the pause label, the scroller), in the same order and
 // with the same fixed-function drawing as ever (drawGears, drawRowLayer, the overlay). Outside
 // the strips such a frame leaves the canvas as it was: no one sees it. Every draw takes its
 // vertices from arrays of its own, so its pixels do not depend on what was drawn before it (see

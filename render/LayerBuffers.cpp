@@ -111,13 +111,13 @@ GLuint makeFramebuffer(int width, int height, DepthFormat format, GLuint& depth)
     return 0;
 }
 
-void copy(GLuint from, GLuint to, const CanvasRect* rects, int count) {
+void copy(GLuint from, GLuint to, const CanvasRect* rects, int count, GLbitfield buffers) {
     calls.bindFramebuffer(GL_READ_FRAMEBUFFER, from);
     calls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     for (int i = 0; i < count; ++i) {
         const CanvasRect& r = rects[i];
         calls.blitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, r.x, r.y, r.x + r.width,
-                              r.y + r.height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                              r.y + r.height, buffers, GL_NEAREST);
     }
 }
 
@@ -147,13 +147,18 @@ bool LayerBuffers::keep(int slot) {
     if (copyBuffer == 0)
         copyBuffer = makeFramebuffer(width, height, {depthStorage, depthAttachment}, keptDepth);
     const CanvasRect whole{0, 0, width, height};
-    if (copyBuffer != 0) copy(drawing, copyBuffer, &whole, 1);
+    if (copyBuffer != 0) copy(drawing, copyBuffer, &whole, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     calls.bindFramebuffer(GL_FRAMEBUFFER, drawing);
     return copyBuffer != 0;
 }
 
 void LayerBuffers::put(int slot, const CanvasRect* rects, int count) {
-    copy(kept.at(static_cast<std::size_t>(slot)), drawing, rects, count);
+    copy(kept.at(static_cast<std::size_t>(slot)), drawing, rects, count, GL_COLOR_BUFFER_BIT);
+    calls.bindFramebuffer(GL_FRAMEBUFFER, drawing);
+}
+
+void LayerBuffers::putDepth(int slot, const CanvasRect& rect) {
+    copy(kept.at(static_cast<std::size_t>(slot)), drawing, &rect, 1, GL_DEPTH_BUFFER_BIT);
     calls.bindFramebuffer(GL_FRAMEBUFFER, drawing);
 }
 

@@ -34,9 +34,10 @@ class LayerBuffers {
     // Copies the drawing buffer's colour and depth into the slot; false when its buffer cannot
     // be made (the slot then holds nothing).
     bool keep(int slot);
-    // Copies the slot's colour and depth back into the drawing buffer, within the rectangles
-    // given (the rest of the drawing buffer keeps what it had).
+    // Copies the slot's colour back into the drawing buffer within the rectangles given, and its
+    // depth within one rectangle (the rest of the drawing buffer keeps what it had).
     void put(int slot, const CanvasRect* rects, int count);
+    void putDepth(int slot, const CanvasRect& rect);
     // Forgets the buffers without deleting them (their context is gone or going).
     void forget() { *this = LayerBuffers{}; }
 

@@ -22,8 +22,10 @@ struct CanvasRect {
 };
 
 // The box's corners are `low` and `high` (object coordinates); `send` sends the solid as it
-// stands (any step of its own is taken before, once). Leaves the scissor test off.
+// stands (any step of its own is taken before, once). `prepare`, where given, first runs once
+// for each rectangle the sends may change (each whole shown rectangle before an unclipped send),
+// all before the first send. Leaves the scissor test off.
 void drawWithin(const float low[3], const float high[3], const CanvasRect* shown, int shownCount,
-                const std::function<void()>& send);
+                const std::function<void()>& send, void (*prepare)(const CanvasRect&) = nullptr);
 
 } // namespace render
