@@ -18,18 +18,26 @@ namespace {
 
 constexpr float fullTurn = 6.2831852f;
 
+// Builds into the primitives already in `out`, keeping their vertex arrays' storage: a gear that
+// turns is built again every frame, and its arrays keep their sizes.
 class Builder {
   public:
     Builder(std::vector<GearPrimitive>& out) : out(out) {}
-    void begin(GearPrimitive::Mode mode) { out.push_back({mode, {}}); }
+    ~Builder() { out.resize(used); }
+    void begin(GearPrimitive::Mode mode) {
+        if (used == out.size()) out.push_back({mode, {}});
+        out[used].mode = mode;
+        out[used++].vertices.clear();
+    }
     void normal(float x, float y, float z) { n[0] = x, n[1] = y, n[2] = z; }
     // P(r, theta, z): the vertex at radius r and angle theta.
     void vertex(float r, float theta, float z) {
-        out.back().vertices.push_back({r * std::cos(theta), r * std::sin(theta), z, n[0], n[1], n[2]});
+        out[used - 1].vertices.push_back({r * std::cos(theta), r * std::sin(theta), z, n[0], n[1], n[2]});
     }
 
   private:
     std::vector<GearPrimitive>& out;
+    std::size_t used = 0;
     float n[3] = {0, 0, 1};
 };
 
@@ -52,7 +60,6 @@ void Gear::ease() {
 
 void Gear::buildGeometry(std::vector<GearPrimitive>& out, float innerRadius, float outerRadius, float width,
                          float toothDepth) const {
-    out.clear();
     Builder b(out);
     const float r0 = innerRadius, r1 = outerRadius - toothDepth / 2, r2 = outerRadius + toothDepth / 2;
     const float da = fullTurn / static_cast<float>(teeth) / 4;

@@ -138,3 +138,29 @@ TEST(GearTest, FlatTeethAndFlankNormals) {
 }
 
 } // namespace
+
+TEST(GearTest, BuildingAgainIntoTheSameArraysGivesWhatAFreshBuildGives) {
+    auto same = [](const std::vector<GearPrimitive>& a, const std::vector<GearPrimitive>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            if (a[k].mode != b[k].mode || a[k].vertices.size() != b[k].vertices.size()) return false;
+            for (std::size_t i = 0; i < a[k].vertices.size(); ++i) {
+                const GearVertex &u = a[k].vertices[i], &v = b[k].vertices[i];
+                if (u.x != v.x || u.y != v.y || u.z != v.z || u.nx != v.nx || u.ny != v.ny || u.nz != v.nz)
+                    return false;
+            }
+        }
+        return true;
+    };
+    std::vector<GearPrimitive> reused;
+    // More teeth, fewer, more again, and a turned gear: the arrays grow, shrink and are refilled.
+    for (auto [teeth, turn] : {std::pair{14, 0.0f}, {5, 0.0f}, {20, 0.0f}, {20, 0.7f}}) {
+        Gear gear(teeth);
+        gear.rotateBy(turn);
+        gear.ease();
+        std::vector<GearPrimitive> fresh;
+        gear.buildGeometry(fresh, 0.2f, 0.5f, 0.7f, 0.2f);
+        gear.buildGeometry(reused, 0.2f, 0.5f, 0.7f, 0.2f);
+        EXPECT_TRUE(same(reused, fresh)) << teeth << " teeth, turned " << turn;
+    }
+}
