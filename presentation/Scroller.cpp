@@ -2,7 +2,7 @@
 
 #include "render/GlRenderer.h"
 
-#include <GL/gl.h>
+#include <iterator>
 
 namespace presentation {
 
@@ -63,13 +63,21 @@ void advanceScroller() {
     }
 }
 
+// The layers go down in one draw, each in its own alpha, as if drawn one after another (their
+// quads stay well inside the canvas, from x 102 on).
 void drawScroller(render::GlRenderer& renderer) {
-    std::string window = scrollText.substr(static_cast<std::size_t>(scrollIndex), windowLength);
-    for (const Layer& layer : layers) {
-        glColor4f(scrollColour[0], scrollColour[1], scrollColour[2], layer.alpha);
-        renderer.drawWavyText(layer.x - scrollPixel, layer.y, layer.phase, layer.amplitude, 12, "%s",
-                              window.c_str());
+    const std::string window = scrollText.substr(static_cast<std::size_t>(scrollIndex), windowLength);
+    constexpr std::size_t count = std::size(layers);
+    float colours[count][4];
+    render::TextRun runs[count];
+    for (std::size_t i = 0; i < count; ++i) {
+        const Layer& layer = layers[i];
+        colours[i][0] = scrollColour[0], colours[i][1] = scrollColour[1], colours[i][2] = scrollColour[2];
+        colours[i][3] = layer.alpha;
+        runs[i] = {layer.x - scrollPixel,          layer.y,    12,
+                   {layer.phase, layer.amplitude}, colours[i], window.c_str()};
     }
+    renderer.drawTextRuns(runs, static_cast<int>(count));
 }
 
 } // namespace presentation

@@ -176,6 +176,32 @@ void GlRenderer::drawWavyText(int x, int y, float phase, float amplitude, float 
     emitText(x, y, size, text, Wave{phase, amplitude});
 }
 
+void GlRenderer::drawTextRuns(const TextRun* runs, int count) {
+    runQuads.clear();
+    runColours.clear();
+    for (int i = 0; i < count; ++i) {
+        const TextRun& run = runs[i];
+        layoutText(quads, run.x, run.y, run.size, run.text, run.wave);
+        runQuads.insert(runQuads.end(), quads.begin(), quads.end());
+        for (std::size_t v = 0; v < quads.size(); ++v)
+            runColours.insert(runColours.end(), run.colour, run.colour + 4);
+    }
+    if (!runQuads.empty()) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, sizeof(TextVertex), &runQuads[0].x);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(TextVertex), &runQuads[0].s);
+        glColorPointer(4, GL_FLOAT, 0, runColours.data());
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(runQuads.size()));
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    // After a draw from a colour array the current colour is undefined.
+    if (count > 0) glColor4fv(runs[count - 1].colour);
+}
+
 void GlRenderer::release() {
     platform::GlCanvas* dc = *target.renderDC;
     if (dc == nullptr) return;

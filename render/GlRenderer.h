@@ -50,6 +50,16 @@ struct RenderTarget {
     const int* height;
 };
 
+// One text of a draw of several: where it starts, its size and wave, its colour (red, green,
+// blue, alpha) and the text itself, drawn as it is (no formatting, no cut).
+struct TextRun {
+    int x, y;
+    float size;
+    Wave wave;
+    const float* colour;
+    const char* text;
+};
+
 class GlRenderer {
   public:
     explicit GlRenderer(const RenderTarget& target);
@@ -67,6 +77,13 @@ class GlRenderer {
     void drawText(int x, int y, float size, const char* format, ...) __attribute__((format(printf, 5, 6)));
     void drawWavyText(int x, int y, float phase, float amplitude, float size, const char* format, ...)
         __attribute__((format(printf, 7, 8)));
+    // The texts in one draw, each quad in its text's colour: the pixels of drawing them one after
+    // another with that colour set, for one draw instead of one a text (the software rasteriser
+    // pays for each draw well beyond its quads). That holds while every quad lies inside the
+    // canvas: Mesa splits the quads of a draw that needs clipping into triangles another way, all
+    // of them. Leaves the last text's colour current, as those draws would. Call inside the
+    // overlay with the font texture bound.
+    void drawTextRuns(const TextRun* runs, int count);
     void release();
 
     Projection* projection;
@@ -79,6 +96,8 @@ class GlRenderer {
 
     RenderTarget target;
     std::vector<TextVertex> quads;
+    std::vector<TextVertex> runQuads;
+    std::vector<float> runColours; // four a vertex
 };
 
 void setupLight();

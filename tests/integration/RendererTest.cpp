@@ -61,6 +61,44 @@ TEST_F(RendererTest, OverlayTextLightsTheGlyphPixelsTopLeftOrigin) {
         }
 }
 
+TEST_F(RendererTest, TextRunsInOneDrawLightThePixelsOfDrawingThemOneByOne) {
+    // Overlapping texts in several colours and alphas, sizes and waves, narrow lower case, a
+    // newline and an empty text, all inside the canvas: the pixels a draw a text gives, blend
+    // order included.
+    const float white[] = {1, 1, 1, 1}, faint[] = {1, 1, 1, 0.3f}, amber[] = {1, 0.6f, 0.1f, 0.4f},
+                blue[] = {0.2f, 0.4f, 1, 0.8f};
+    const render::TextRun runs[] = {
+        {114, 130, 12, {1.0f, 3}, faint, "Sablewyn presents"},
+        {112, 134, 12, {2.0f, 3}, amber, "Sablewyn presents"},
+        {110, 130, 12, {0.0f, 2}, white, "Sablewyn presents"},
+        {20, 47, 8, {0.4f, 1}, blue, "two\nlines"},
+        {40, 60, 8, {}, white, ""},
+        {300, 72, 12, {}, faint, "QUIET"},
+    };
+    auto draw = [&](bool together) {
+        beginFrame();
+        renderer.beginOverlay();
+        glBindTexture(GL_TEXTURE_2D, renderer.fontTexture);
+        if (together)
+            renderer.drawTextRuns(runs, static_cast<int>(std::size(runs)));
+        else
+            for (const render::TextRun& r : runs) {
+                glColor4fv(r.colour);
+                renderer.drawWavyText(r.x, r.y, r.wave.phase, r.wave.amplitude, r.size, "%s", r.text);
+            }
+        float colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        EXPECT_EQ(std::vector<float>(colour, colour + 4), std::vector<float>(faint, faint + 4));
+        renderer.endOverlay();
+        glFlush();
+        readAll();
+        return std::vector<std::uint8_t>(bits, bits + width * height * 3);
+    };
+    const auto oneByOne = draw(false);
+    EXPECT_EQ(draw(true), oneByOne);
+    EXPECT_NE(oneByOne, std::vector<std::uint8_t>(oneByOne.size(), oneByOne[0])) << "nothing was drawn";
+}
+
 TEST_F(RendererTest, FormatsItsTextAndDrawsNothingForANullFormat) {
     beginFrame();
     renderer.beginOverlay();
