@@ -130,14 +130,10 @@ void AppWindow::startFirstTrack() {
 void AppWindow::messageLoop() {
     platform::Message message;
     for (;;) {
-        // While the window is dragged the pointer is followed every 10 ms (100 moves a second)
-        // and every message is taken as it comes. Otherwise the loop sleeps until the next frame:
-        // input and the display server's answers (one for each frame put on the screen) are
-        // taken when it wakes, before the frame that shows their effect, instead of each waking
-        // it on its own.
+        // While the window is dragged the pointer is followed every 10 ms (100 moves a second).
         int wait = frameTimer.millisecondsToNextTick();
         if (dragging() && wait > 10) wait = 10;
-        if (hwnd->waitMessage(message, wait, dragging())) {
+        if (hwnd->waitMessage(message, wait)) {
             if (message.type == platform::MessageType::Quit) return;
             windowClass.windowProc(hwnd, message);
         }

@@ -205,9 +205,9 @@ std::vector<Rect> Window::screenBounds() {
     return screens;
 }
 
-bool Window::waitMessage(Message& message, int timeoutMs, bool watchInput) {
+bool Window::waitMessage(Message& message, int timeoutMs) {
     SDL_Event event;
-    if (!nextEvent(event, timeoutMs < 0 ? 0 : timeoutMs, watchInput)) return false;
+    if (!nextEvent(event, timeoutMs < 0 ? 0 : timeoutMs)) return false;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED && window != nullptr &&
         event.window.windowID == SDL_GetWindowID(window))
         updateAll();
@@ -215,9 +215,9 @@ bool Window::waitMessage(Message& message, int timeoutMs, bool watchInput) {
     return true;
 }
 
-bool Window::nextEvent(SDL_Event& event, int timeoutMs, bool watchInput) {
+bool Window::nextEvent(SDL_Event& event, int timeoutMs) {
     if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) return true;
-    if (waitForDisplay(window, timeoutMs, watchInput)) return SDL_PollEvent(&event) == 1;
+    if (waitForDisplay(window, timeoutMs)) return SDL_PollEvent(&event) == 1;
     return SDL_WaitEventTimeout(&event, timeoutMs) == 1;
 }
 

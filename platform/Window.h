@@ -76,10 +76,8 @@ class Window {
     // Waits up to timeoutMs for the next message; false when none came. Uncovered parts of the
     // window are drawn again here, before the caller sees the event. A message posted from
     // another thread is seen when the wait ends, at the latest (the message loop's waits last a
-    // frame or less). With `watchInput` off, where the window system allows, input and the
-    // display server's answers that come during the wait do not end it either: they are seen
-    // when it ends, one wake-up for the whole wait.
-    bool waitMessage(Message& message, int timeoutMs, bool watchInput = true);
+    // frame or less).
+    bool waitMessage(Message& message, int timeoutMs);
     static void postQuitMessage();
     // Posts a Media message carrying the action; any thread may call it.
     static void postMediaAction(MediaAction action);
@@ -105,7 +103,7 @@ class Window {
     // The next SDL event: one already queued, else whatever the display connection brings within
     // the timeout, taken in a single pass of SDL's event pump (SDL's own wait makes two or three
     // passes each time it wakes).
-    bool nextEvent(SDL_Event& event, int timeoutMs, bool watchInput);
+    bool nextEvent(SDL_Event& event, int timeoutMs);
     void paintBackground();
     void resizeSurface(int width, int height);
     // The rectangle's part on the surface and on a screen area of the given size, in screen

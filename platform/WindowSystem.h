@@ -33,9 +33,9 @@ std::uint32_t* sharedScreenRows(SDL_Window* window, int width, int height, int& 
 // Shows the rectangles (screen pixels) of the shared rows on the window without waiting.
 void putSharedRects(SDL_Window* window, const SDL_Rect* rects, int count);
 
-// Waits up to `timeoutMs` until the display connection has something to read (when
-// `watchConnection` is set) or a signal comes; false, without waiting, where the back end cannot
-// wait on the connection itself (the caller then waits through SDL).
-bool waitForDisplay(SDL_Window* window, int timeoutMs, bool watchConnection);
+// Waits up to `timeoutMs` until the display connection has something to read or a signal comes;
+// false, without waiting, where the back end cannot wait on the connection itself (the caller
+// then waits through SDL).
+bool waitForDisplay(SDL_Window* window, int timeoutMs);
 
 } // namespace platform

@@ -132,14 +132,14 @@ void putSharedRects(SDL_Window* window, const SDL_Rect* rects, int count) {
     x11::putSharedRects(window, rects, count);
 }
 
-bool waitForDisplay(SDL_Window* window, int timeoutMs, bool watchConnection) {
+bool waitForDisplay(SDL_Window* window, int timeoutMs) {
     ::Window xwindow = 0;
     Display* display = x11::displayOf(window, &xwindow);
     if (display == nullptr) return false;
     XFlush(display); // what is still to go out, as SDL's own wait sends it first
     if (XEventsQueued(display, QueuedAlready) > 0) return true;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    poll(&connection, watchConnection ? 1 : 0, timeoutMs);
+    poll(&connection, 1, timeoutMs);
     return true;
 }
 

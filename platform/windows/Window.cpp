@@ -117,7 +117,7 @@ std::uint32_t* sharedScreenRows(SDL_Window*, int, int, int&) {
 void putSharedRects(SDL_Window*, const SDL_Rect*, int) {}
 
 // SDL waits on the thread's message queue itself.
-bool waitForDisplay(SDL_Window*, int, bool) {
+bool waitForDisplay(SDL_Window*, int) {
     return false;
 }
 
