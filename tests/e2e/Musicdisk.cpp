@@ -87,8 +87,10 @@ bool MusicdiskTest::waitForFrames() {
     return eventually([&] {
         auto shot = windowPixels();
         if (shot.size() != static_cast<std::size_t>(tables::windowWidth) * tables::windowHeight) return false;
-        // Before the first frame the strip is the window's white background; a frame brings the
-        // dark scene with bright titles.
+        // Before the first frame the strips are the window's white background; a frame brings the
+        // dark scene with bright titles. The strips go to the server one after another, so a
+        // picture taken meanwhile may show the list's first frame beside a white description:
+        // every strip must have left the white.
         int bright = 0, dark = 0;
         for (int y = list.windowY; y < list.windowY + list.height; ++y)
             for (int x = list.windowX; x < list.windowX + list.width; ++x) {
@@ -96,6 +98,14 @@ bool MusicdiskTest::waitForFrames() {
                 bright += blue > 200;
                 dark += blue < 100;
             }
+        for (const tables::Strip& s : tables::strips) {
+            int white = 0;
+            for (int y = s.windowY; y < s.windowY + s.height; ++y)
+                for (int x = s.windowX; x < s.windowX + s.width; ++x)
+                    white += (shot[static_cast<std::size_t>(y) * tables::windowWidth + x] & 0xffffffu) ==
+                             0xffffffu;
+            if (white > s.width * s.height / 2) return false;
+        }
         return bright > 40 && dark > list.width * list.height / 2;
     });
 }

@@ -59,13 +59,25 @@ TEST_P(PresentationTest, StripsShowTheTitleTheDescriptionAndAMovingScroller) {
     std::vector<std::uint32_t> first, second;
     // The large selected title lies at canvas (300, 60..72): window (136, 172..184); the
     // description's three lines: canvas (5, 39..63) is window (131, 263..287).
+    // Without shared memory the window is now and then all white again for a moment soon after
+    // its first frames (an exposure before the repaint): a picture of the description strip's
+    // colours waits for the strip to show the scene rather than that white.
+    const tables::Strip& description = tables::strips[1];
+    auto whiteIn = [&description](const std::vector<std::uint32_t>& shot) {
+        int white = 0;
+        for (int y = description.windowY; y < description.windowY + description.height; ++y)
+            for (int x = description.windowX; x < description.windowX + description.width; ++x)
+                white +=
+                    (shot[static_cast<std::size_t>(y) * tables::windowWidth + x] & 0xffffffu) == 0xffffffu;
+        return white;
+    };
     EXPECT_TRUE(eventually([&] {
         first = windowPixels();
-        return brightIn(first, 136, 170, 250, 188) > 40 && brightIn(first, 126, 262, 282, 290) > 100;
+        return brightIn(first, 136, 170, 250, 188) > 40 && brightIn(first, 126, 262, 282, 290) > 100 &&
+               whiteIn(first) < description.width * description.height / 2;
     })) << "no title or no description in the strips";
     // The scene's ground and its glow are blue-violet: a strip whose red and blue were swapped on
     // the way to the screen would show them orange.
-    const tables::Strip& description = tables::strips[1];
     int bluish = 0, reddish = 0;
     for (int y = description.windowY; y < description.windowY + description.height; ++y)
         for (int x = description.windowX; x < description.windowX + description.width; ++x) {
