@@ -74,8 +74,8 @@ void drawScroller(render::GlRenderer& renderer) {
         const Layer& layer = layers[i];
         colours[i][0] = scrollColour[0], colours[i][1] = scrollColour[1], colours[i][2] = scrollColour[2];
         colours[i][3] = layer.alpha;
-        runs[i] = {layer.x - scrollPixel,          layer.y,    12,
-                   {layer.phase, layer.amplitude}, colours[i], window.c_str()};
+        const render::Wave wave{layer.phase, layer.amplitude};
+        runs[i] = {layer.x - scrollPixel, layer.y, 12, wave, colours[i], window.c_str()};
     }
     renderer.drawTextRuns(runs, static_cast<int>(count));
 }
