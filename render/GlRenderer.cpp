@@ -134,16 +134,23 @@ void GlRenderer::endOverlay() {
     glEnable(GL_LIGHTING);
 }
 
-void GlRenderer::emitText(int x, int y, float size, const char* text, const Wave& wave) {
-    layoutText(quads, x, y, size, text, wave);
-    if (quads.empty()) return;
+void GlRenderer::drawQuads(const std::vector<TextVertex>& vertices, const float* colours) {
+    if (vertices.empty()) return;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, sizeof(TextVertex), &quads[0].x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(TextVertex), &quads[0].s);
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(quads.size()));
+    if (colours != nullptr) glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof(TextVertex), &vertices[0].x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(TextVertex), &vertices[0].s);
+    if (colours != nullptr) glColorPointer(4, GL_FLOAT, 0, colours);
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));
+    if (colours != nullptr) glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void GlRenderer::emitText(int x, int y, float size, const char* text, const Wave& wave) {
+    layoutText(quads, x, y, size, text, wave);
+    drawQuads(quads, nullptr);
 }
 
 namespace {
@@ -186,18 +193,7 @@ void GlRenderer::drawTextRuns(const TextRun* runs, int count) {
         for (std::size_t v = 0; v < quads.size(); ++v)
             runColours.insert(runColours.end(), run.colour, run.colour + 4);
     }
-    if (!runQuads.empty()) {
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(2, GL_FLOAT, sizeof(TextVertex), &runQuads[0].x);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(TextVertex), &runQuads[0].s);
-        glColorPointer(4, GL_FLOAT, 0, runColours.data());
-        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(runQuads.size()));
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
-    }
+    drawQuads(runQuads, runColours.data());
     // After a draw from a colour array the current colour is undefined.
     if (count > 0) glColor4fv(runs[count - 1].colour);
 }

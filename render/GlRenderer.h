@@ -93,6 +93,9 @@ class GlRenderer {
   private:
     // Lays the text out and draws its quads from the layout's arrays in one draw (see Gear.h).
     void emitText(int x, int y, float size, const char* text, const Wave& wave);
+    // Draws the quads from their array in one draw, with a colour a vertex (four floats each)
+    // when `colours` is given, else in the current colour.
+    static void drawQuads(const std::vector<TextVertex>& vertices, const float* colours);
 
     RenderTarget target;
     std::vector<TextVertex> quads;
