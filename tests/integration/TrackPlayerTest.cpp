@@ -142,12 +142,15 @@ TEST_F(TrackPlayerTest, PauseHoldsTheDeviceAndResumesAtTheNextSample) {
     std::string expected = testsupport::decodeAll(path);
     player.openTrack(path.c_str());
     ASSERT_TRUE(device.waitForWrites(4));
-    ASSERT_TRUE(device.play(1)); // comes back just before the pause: refilled only after it
+    // Comes back just before the pause. The refill thread, woken by it, may refill it before the
+    // pause begins or not; once the pause has begun, nothing is refilled until the resume.
+    ASSERT_TRUE(device.play(1));
     player.toggleMute();
     EXPECT_TRUE(device.isPaused());
+    const std::size_t writtenAtPause = device.writtenData().size();
     EXPECT_FALSE(device.play(1)) << "the device went on playing while paused";
-    // Several refill passes long: the buffer that came back waits for the resume.
-    EXPECT_FALSE(device.waitForWrites(5, 100ms)) << "a buffer was refilled during the pause";
+    // Several refill passes long.
+    EXPECT_FALSE(device.waitForWrites(writtenAtPause + 1, 100ms)) << "a buffer was refilled during the pause";
     player.toggleMute();
     EXPECT_FALSE(device.isPaused());
     ASSERT_TRUE(device.waitForWrites(5));
