@@ -5,7 +5,7 @@
 #include "platform/GlCanvas.h"
 #include "platform/Report.h"
 #include "platform/Resources.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "app/AppWindow.h"
 #include "presentation/Playlist.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "app/Layered.h"
 
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 
 namespace app {
 

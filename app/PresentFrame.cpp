@@ -11,7 +11,7 @@
 #include "app/Layered.h"
 #include "app/SkinPictures.h"
 #include "platform/GlCanvas.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 
 #include "platform/GlCanvas.h"
 #include "platform/Window.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 
 namespace app {
 

@@ -19,7 +19,7 @@
 #include "presentation/Playlist.h"
 #include "presentation/Scene.h"
 #include "tables/Tracks.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 
 #include <cstdio>
 #include <cstdlib>

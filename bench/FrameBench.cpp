@@ -13,7 +13,7 @@
 // `--every-layer` as a second argument draws every layer every frame (the slow path).
 #include "presentation/FrameTick.h"
 #include "presentation/SceneLayers.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tests/support/SceneRig.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 //
 //   startup_time [runs] [binary]     (default 6 runs of this build's musicdisk)
 #include "bench/ProcessStats.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tests/support/OggFiles.h"
 #include "tests/support/Process.h"
 #include "tests/support/PulseServer.h"

@@ -26,7 +26,7 @@ add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)
 # console window), with the icon as its resource, the tracks beside it.
 function(glasswing_windows_executable target)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
-  file(STRINGS ${CMAKE_SOURCE_DIR}/tables/Window.h ICON_LINE REGEX "iconResourceId = [0-9]+")
+  file(STRINGS ${CMAKE_SOURCE_DIR}/tables/WindowTable.h ICON_LINE REGEX "iconResourceId = [0-9]+")
   string(REGEX REPLACE ".*iconResourceId = ([0-9]+).*" "\\1" GLASSWING_ICON_ID "${ICON_LINE}")
   file(GLOB ICON_PNGS ${GLASSWING_NATIVE_BUILD}/icons/hicolor/*/apps/${GLASSWING_APP_ID}.png)
   if(NOT ICON_PNGS)

@@ -12,13 +12,13 @@
 // service's thread. Limits: one service per process; no track list, no seeking.
 #pragma once
 
+#include "platform/Message.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace platform {
-
-enum class MediaAction { Next = 1, Previous, Play, Pause, PlayPause, Stop, Raise, Quit };
 
 struct MediaIdentity {
     std::string busName;      // the last part of org.mpris.MediaPlayer2.<busName>

@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// What a media key or the session bus asks for; carried in a Media message's command.
+enum class MediaAction { Next = 1, Previous, Play, Pause, PlayPause, Stop, Raise, Quit };
+
 enum class MessageType {
     KeyDown,        // key, repeat
     Wheel,          // wheelDistance

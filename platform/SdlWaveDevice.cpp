@@ -2,7 +2,7 @@
 //
 // SDL pulls sound from its own thread through a callback; the callback copies from the queue of
 // written buffers and marks each one done when it has copied its last byte. The queue and the
-// fade state (platform/PcmQueue.h) are what the callback shares with the writer, so they sit
+// fade state (audio/PcmQueue.h) are what the callback shares with the writer, so they sit
 // behind a mutex; the callback holds it only while copying one period. When the queue runs dry
 // SDL gets silence. SDL converts nothing: the device opens at the buffers' own rate and channel
 // count, so what SDL hands on is exactly what was written, apart from the ramps of the fades.
@@ -16,7 +16,7 @@
 // track the old stream has long been silent, so the next track follows at once.
 // Desktop mixers see the application "Glasswing", the stream named after the track, role "music".
 #include "platform/AudioThread.h"
-#include "platform/PcmQueue.h"
+#include "audio/PcmQueue.h"
 #include "platform/SystemWaveDevices.h"
 
 #include <SDL.h>

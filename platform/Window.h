@@ -20,7 +20,6 @@
 // because SDL would otherwise fall back to an invisible offscreen window and report success.
 #pragma once
 
-#include "platform/MediaService.h"
 #include "platform/Message.h"
 
 #include <cstdint>

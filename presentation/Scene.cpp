@@ -7,7 +7,7 @@
 #include "presentation/Scroller.h"
 #include "render/BitmapFont.h"
 #include "render/Gear.h"
-#include "tables/Scene.h"
+#include "tables/SceneTable.h"
 #include "tables/Tracks.h"
 
 #include <GL/gl.h>

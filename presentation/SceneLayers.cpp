@@ -5,7 +5,7 @@
 #include "presentation/Scene.h"
 #include "render/Gear.h"
 #include "render/LayerBuffers.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 
 #include <GL/gl.h>
 #include <array>

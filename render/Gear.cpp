@@ -1,6 +1,6 @@
 #include "render/Gear.h"
 
-#include "tables/Scene.h"
+#include "tables/SceneTable.h"
 
 #include <GL/gl.h>
 #include <cmath>

@@ -4,8 +4,8 @@
 // Thread rule and limits as in Window.h.
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
-#include "platform/X11Present.h"
-#include "platform/X11Screen.h"
+#include "platform/linux/X11Present.h"
+#include "platform/linux/X11Screen.h"
 
 #include <SDL.h>
 #include <SDL_shape.h>

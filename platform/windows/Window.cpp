@@ -10,7 +10,7 @@
 // Thread rule and limits as in Window.h.
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,4 +1,4 @@
-#include "platform/PcmFade.h"
+#include "audio/PcmFade.h"
 #include "tests/e2e/Musicdisk.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 // chained stream of thousands of links, whose open reads through every link. The window must go
 // on drawing and take keys while they are dealt with.
 #include "tables/Tracks.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/OggFiles.h"
 

@@ -1,6 +1,6 @@
 #include "tests/e2e/Musicdisk.h"
 
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tests/support/OggFiles.h"
 
 #include <cstdlib>

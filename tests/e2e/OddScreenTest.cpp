@@ -1,7 +1,7 @@
 // Screens of other depths than 24 bits: on a 16-bit screen, with the X server's shared-memory
 // images and without, the window shows the same skin as on a 24-bit one, as far as 16 bits can
 // hold it; an 8-bit screen, whose palette SDL cannot fill, is refused with the reason.
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 // The strips on the screen: the title, the description and a moving scroller, whichever way the
 // frames reach the X server (an image shared with it, or the pixels sent over the connection
 // where the server offers no shared memory).
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
 
 #include <chrono>

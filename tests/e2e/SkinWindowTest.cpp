@@ -1,6 +1,6 @@
 #include "platform/GifPicture.h"
 #include "platform/Resources.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
 
 #include <chrono>

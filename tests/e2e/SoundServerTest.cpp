@@ -10,7 +10,7 @@
 // what comes too late. Such a dropout (silence, then the track further on, at most
 // `longestDropout` later) is counted and passed over inside a track, but the track's last
 // `exactEnd` must arrive whole, which is what a cut end would break.
-#include "platform/PcmFade.h"
+#include "audio/PcmFade.h"
 #include "tables/Tracks.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/PulseServer.h"

@@ -5,7 +5,7 @@
 // contents, its opacity property and its strip table; outside the strips everything is skin.
 #include "app/WindowScale.h"
 #include "tables/Tracks.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/OggFiles.h"
 

@@ -2,7 +2,7 @@
 // ignores X shapes and opacity properties and shows a window through its pixels' alpha. Screens
 // are taken with weston-screenshooter (Weston runs with --debug to allow it).
 // Skipped where weston or Xwayland is not installed.
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"

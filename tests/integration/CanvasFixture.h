@@ -8,8 +8,8 @@
 #include "render/BitmapFont.h"
 #include "render/GlRenderer.h"
 #include "render/TextureImage.h"
-#include "tables/Scene.h"
-#include "tables/Window.h"
+#include "tables/SceneTable.h"
+#include "tables/WindowTable.h"
 
 #include <array>
 #include <cstdint>

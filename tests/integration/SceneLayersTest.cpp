@@ -3,7 +3,7 @@
 // pause and its resume, the end of a track) must show the same three strips, pixel for pixel.
 // Many frames, not one: the software rasteriser's edge pixels can depend on the calls around them.
 #include "presentation/SceneLayers.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tests/integration/SceneFixture.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/PcmFade.h"
+#include "audio/PcmFade.h"
 #include "platform/WaveDevice.h"
 #include "tests/support/OggFiles.h"
 

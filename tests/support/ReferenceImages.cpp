@@ -4,7 +4,7 @@
 #include "app/SkinPictures.h"
 #include "presentation/FrameTick.h"
 #include "presentation/Playlist.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tests/support/SceneRig.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
 #include "presentation/Playlist.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tests/support/PlaylistTracks.h"
 
 #include <gtest/gtest.h>

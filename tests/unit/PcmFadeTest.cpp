@@ -1,4 +1,4 @@
-#include "platform/PcmFade.h"
+#include "audio/PcmFade.h"
 
 #include <gtest/gtest.h>
 #include <vector>

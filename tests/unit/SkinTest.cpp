@@ -1,7 +1,7 @@
 #include "app/SkinPictures.h"
 #include "platform/GifPicture.h"
 #include "platform/Resources.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 #include "app/PresentFrame.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/SessionState.h"
 #include "platform/Files.h"
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // the three strips, and the key colour everywhere else with hard edges against it.
 #pragma once
 
-#include "tables/Window.h"
+#include "tables/WindowTable.h"
 #include "tools/skingen/Image.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/PulseLoop.h"
+#include "platform/linux/PulseLoop.h"
 
 namespace platform {
 

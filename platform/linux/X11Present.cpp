@@ -1,6 +1,6 @@
-#include "platform/X11Present.h"
+#include "platform/linux/X11Present.h"
 
-#include "platform/X11Screen.h"
+#include "platform/linux/X11Screen.h"
 
 #include <SDL.h>
 #include <X11/Xutil.h>

@@ -2,7 +2,7 @@
 //
 // libpulse's threaded main loop runs the connection on a thread of its own; whenever the server
 // asks for sound, its write callback takes frames from the queue of written buffers with the
-// fades of platform/PcmQueue.h, and marks each buffer done when its last byte has gone to the
+// fades of audio/PcmQueue.h, and marks each buffer done when its last byte has gone to the
 // server. When the queue runs dry nothing is written, and the server waits for the next buffer.
 // A pause writes the fade-out, waits until the server has played it (a drain) and then corks the
 // stream: mixers show it paused and nothing more is mixed. A restart uncorks it and writes the
@@ -21,8 +21,8 @@
 // thread takes it for every call, the callbacks run with it held. Only buffer done flags and the
 // played position are read without it (atomics).
 #include "platform/AudioThread.h"
-#include "platform/PcmQueue.h"
-#include "platform/PulseLoop.h"
+#include "audio/PcmQueue.h"
+#include "platform/linux/PulseLoop.h"
 #include "platform/Report.h"
 #include "platform/SystemWaveDevices.h"
 

@@ -1,6 +1,6 @@
-#include "platform/PcmQueue.h"
+#include "audio/PcmQueue.h"
 
-#include "platform/PcmFade.h"
+#include "audio/PcmFade.h"
 
 #include <algorithm>
 #include <cstring>

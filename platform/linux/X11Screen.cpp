@@ -1,4 +1,4 @@
-#include "platform/X11Screen.h"
+#include "platform/linux/X11Screen.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
