@@ -20,6 +20,10 @@ namespace {
 std::mutex nameMutex;
 std::string streamName; // under nameMutex
 
+std::mutex volumeMutex;
+double volume = 1;                         // under volumeMutex
+std::function<void(double)> volumeWatcher; // under volumeMutex
+
 bool pulseAllowed() {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     return driver == nullptr || *driver == 0 || std::strcmp(driver, "pulseaudio") == 0;
@@ -64,6 +68,22 @@ void nameAudioStream(const char* name) {
         streamName = name;
     }
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name);
+}
+
+double streamVolume() {
+    std::lock_guard lock(volumeMutex);
+    return volume;
+}
+
+void setStreamVolume(double newVolume) {
+    std::lock_guard lock(volumeMutex);
+    volume = newVolume < 0 ? 0 : newVolume > 1 ? 1 : newVolume;
+    if (volumeWatcher) volumeWatcher(volume);
+}
+
+void watchStreamVolume(std::function<void(double)> changed) {
+    std::lock_guard lock(volumeMutex);
+    volumeWatcher = std::move(changed);
 }
 
 std::string audioStreamName() {

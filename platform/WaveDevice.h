@@ -16,6 +16,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace platform {
@@ -88,5 +89,13 @@ void finishSystemWaveDevice();
 
 // What desktop mixers call the stream of the next device that opens (the track's title).
 void nameAudioStream(const char* name);
+
+// The volume of the musicdisk's own sound, from 0 (silent) to 1 (full), as the desktop's mixer
+// shows it for the stream; it holds across tracks. Any thread may call these.
+double streamVolume();
+void setStreamVolume(double volume);
+// `changed` hears of every new volume, set here or in the mixer, on a sound thread; it must not
+// block. One watcher; an empty function stops watching.
+void watchStreamVolume(std::function<void(double)> changed);
 
 } // namespace platform
