@@ -5,6 +5,8 @@
 # Idempotent and silent when everything is already there; uses sudo only when not root.
 set -euo pipefail
 
+# libsystemd-dev: sdbus-c++'s pkg-config file requires libsystemd, and libsdbus-c++-dev does not
+# bring it.
 packages=(
   build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
   libsdl2-dev libegl-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
@@ -14,7 +16,7 @@ packages=(
   xvfb xdotool x11-apps x11-utils openbox picom weston xwayland
   pulseaudio pulseaudio-utils
   libpulse-dev libxss-dev
-  libsdbus-c++-dev dbus dbus-x11 playerctl desktop-file-utils appstream groff-base dpkg-dev file
+  libsdbus-c++-dev libsystemd-dev dbus dbus-x11 playerctl desktop-file-utils appstream groff-base dpkg-dev file
 )
 if [ "${1:-}" = windows ]; then
   # Wine without its recommendations, but with what it needs to show windows on X11 and to give
