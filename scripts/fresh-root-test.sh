@@ -66,6 +66,7 @@ for key in Acquire::Check-Valid-Until Acquire::Check-Date Acquire::http::Proxy A
   value=$(apt-config dump --no-empty --format '%v%n' "$key" | head -n1)
   [ -z "$value" ] || apt_options+=("--aptopt=$key \"$value\"")
 done
+echo "fresh root: apt sources ${sources[*]}, options: ${apt_options[*]:-none}" >&2
 phase root "make a bookworm root (mmdebstrap)" \
   mmdebstrap --variant=apt "${apt_options[@]}" bookworm "$root" "${sources[@]}"
 
