@@ -61,7 +61,7 @@ std::string usageText() {
            "Options:\n"
            "  --scale N   draw the window N times as large (1 to 4)\n"
            "  --reset     forget the remembered track and window position\n"
-           "  --help      show this text\n"
+           "  -h, --help  show this text\n"
            "  --version   show the version\n"
            "\n"
            "Keys:\n"

@@ -1,19 +1,40 @@
-# The Debian package: `cpack -G DEB` in a build folder makes glasswing_<version>_<arch>.deb of
-# what `cmake --install` installs, under /usr, with its library dependencies worked out by
-# dpkg-shlibdeps. The binary finds its tracks relative to itself, so any prefix works.
+# The Debian packages, one for each install component (see data/): `cpack -G DEB` in a build
+# folder configured with -DCMAKE_INSTALL_PREFIX=/usr makes glasswing_<version>_<arch>.deb, the
+# program with its menu entry, icons, metadata and manual page, its library dependencies worked
+# out by dpkg-shlibdeps, and glasswing-data_<version>_all.deb, the tracks, which it depends on.
+# scripts/package.sh configures such a build with Debian's hardening flags and checks the
+# packages with lintian.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glasswing)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Glasswing developers")
 set(CPACK_PACKAGE_CONTACT "The Glasswing developers <glasswing@users.noreply.github.com>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "musicdisk of six tracks in a skinned, translucent window")
-set(CPACK_PACKAGE_DESCRIPTION "Glasswing plays six built-in tracks in a borderless, shaped window with
-an OpenGL scene of waving titles, gears and a credits scroller. It answers the
-media keys and MPRIS and remembers the track and the window position.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_GLASSWING_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStrip.cmake)
+# The manual page names the installed data folder, and the binary looks there: both follow the
+# configured prefix, so a package for /usr needs a build for /usr.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageCheck.cmake)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL program data)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${GLASSWING_HOMEPAGE})
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME glasswing)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "glasswing-data (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "musicdisk of six tracks in a skinned, translucent window
+Glasswing plays six built-in tracks in a borderless, shaped window with
+an OpenGL scene of waving titles, gears and a credits scroller. It answers the
+media keys and MPRIS and remembers the track and the window position.")
+
+set(CPACK_DEBIAN_DATA_PACKAGE_NAME glasswing-data)
+set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DATA_DESCRIPTION "tracks of the Glasswing musicdisk
+The six Ogg Vorbis tracks that the Glasswing musicdisk plays, composed by the
+project's own synthesizer when it is built.")
 include(CPack)

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Glasswing need; with the
 # argument `windows`, also those of the Windows build (cross compilers, the dependencies' source
-# builds, Wine to test under, and the release's zip).
+# builds, Wine to test under, and the release's zip); with `ci`, also the tools of CI's
+# packaging and fresh-root jobs (lintian, mmdebstrap).
 # Idempotent and silent when everything is already there; uses sudo only when not root.
 set -euo pipefail
 
+# libsystemd-dev: sdbus-c++'s pkg-config file requires libsystemd, and libsdbus-c++-dev does not
+# bring it. procps: the tests' ps, which a minimal Debian root lacks.
 packages=(
   build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
   libsdl2-dev libegl-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
@@ -14,17 +17,27 @@ packages=(
   xvfb xdotool x11-apps x11-utils openbox picom weston xwayland
   pulseaudio pulseaudio-utils
   libpulse-dev libxss-dev
-  libsdbus-c++-dev dbus dbus-x11 playerctl desktop-file-utils appstream groff-base dpkg-dev file
+  libsdbus-c++-dev libsystemd-dev dbus dbus-x11 playerctl
+  desktop-file-utils appstream groff-base dpkg-dev file procps
 )
-if [ "${1:-}" = windows ]; then
-  # Wine without its recommendations, but with what it needs to show windows on X11 and to give
-  # a program OpenGL on a DIB (OSMesa).
-  packages+=(
-    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest
-    wine wine64 libosmesa6 libgl1 libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2
-    libxrender1 libxxf86vm1 icoutils zip unzip
-  )
-fi
+for wanted in "$@"; do
+  case $wanted in
+  windows)
+    # Wine without its recommendations, but with what it needs to show windows on X11 and to give
+    # a program OpenGL on a DIB (OSMesa).
+    packages+=(
+      gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest
+      wine wine64 libosmesa6 libgl1 libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2
+      libxrender1 libxxf86vm1 icoutils zip unzip
+    )
+    ;;
+  ci) packages+=(lintian mmdebstrap) ;;
+  *)
+    echo "$0: unknown argument '$wanted' (windows, ci)" >&2
+    exit 2
+    ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -12,7 +14,9 @@ namespace fs = std::filesystem;
 namespace e2e {
 namespace {
 
-// One installation into a temporary prefix, shared by the tests of this suite.
+// One installation into a temporary prefix, shared by the tests of this suite: the program's
+// component first, then the tracks' (the two Debian packages glasswing and glasswing-data), with
+// the files each one added noted.
 class InstallTest : public MusicdiskTest {
   protected:
     static void SetUpTestSuite() {
@@ -20,13 +24,27 @@ class InstallTest : public MusicdiskTest {
         char folder[] = "/tmp/glasswing-prefix-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         prefix = folder;
-        installStatus = testsupport::runCommand(
-            {CMAKE_COMMAND, "--install", GLASSWING_BUILD_DIR, "--prefix", prefix.string()},
-            {{"DESTDIR", ""}});
+        installStatus = 0;
+        std::set<fs::path> before;
+        for (const char* component : {"program", "data"}) {
+            installStatus |= testsupport::runCommand({CMAKE_COMMAND, "--install", GLASSWING_BUILD_DIR,
+                                                      "--prefix", prefix.string(), "--component", component},
+                                                     {{"DESTDIR", ""}});
+            std::set<fs::path> now = filesUnder(prefix);
+            for (const fs::path& file : now)
+                if (!before.count(file)) componentFiles[component].insert(file);
+            before = now;
+        }
     }
     static void TearDownTestSuite() {
         fs::remove_all(prefix);
         MusicdiskTest::TearDownTestSuite();
+    }
+    static std::set<fs::path> filesUnder(const fs::path& folder) {
+        std::set<fs::path> files;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file()) files.insert(entry.path());
+        return files;
     }
     static fs::path datadir() { return prefix / "share"; }
     static fs::path desktopFile() {
@@ -35,33 +53,42 @@ class InstallTest : public MusicdiskTest {
 
     static fs::path prefix;
     static int installStatus;
+    static std::map<std::string, std::set<fs::path>> componentFiles;
 };
 
 fs::path InstallTest::prefix;
 int InstallTest::installStatus = -1;
+std::map<std::string, std::set<fs::path>> InstallTest::componentFiles;
 
 TEST_F(InstallTest, EveryFileLandsInItsPlaceAndTheValidatorsPass) {
     ASSERT_EQ(installStatus, 0);
     const std::string id = GLASSWING_APP_ID;
-    std::vector<fs::path> expected = {prefix / "bin/glasswing", desktopFile(),
-                                      datadir() / "metainfo" / (id + ".metainfo.xml"),
-                                      datadir() / "man/man1/glasswing.1"};
-    for (const tables::TrackRow& row : tables::trackRows)
-        expected.push_back(datadir() / "glasswing/tracks" / presentation::trackFileName(row));
+    std::map<std::string, std::set<fs::path>> expected;
+    expected["program"] = {prefix / "bin/glasswing",
+                           desktopFile(),
+                           datadir() / "metainfo" / (id + ".metainfo.xml"),
+                           datadir() / "man/man1/glasswing.1.gz",
+                           datadir() / "doc/glasswing/copyright",
+                           datadir() / "doc/glasswing/changelog.gz"};
     for (int size : skingen::IconTable::sizes) {
         std::string edge = std::to_string(size);
-        expected.push_back(datadir() / "icons/hicolor" / (edge + "x" + edge) / "apps" / (id + ".png"));
+        expected["program"].insert(datadir() / "icons/hicolor" / (edge + "x" + edge) / "apps" /
+                                   (id + ".png"));
     }
-    for (const fs::path& file : expected) EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    expected["data"] = {datadir() / "doc/glasswing-data/copyright",
+                        datadir() / "doc/glasswing-data/changelog.gz"};
+    for (const tables::TrackRow& row : tables::trackRows)
+        expected["data"].insert(datadir() / "glasswing/tracks" / presentation::trackFileName(row));
+    for (const auto& [component, files] : expected) EXPECT_EQ(componentFiles[component], files) << component;
 
     EXPECT_EQ(testsupport::runCommand({"desktop-file-validate", desktopFile().string()}), 0);
-    EXPECT_EQ(testsupport::runCommand({"appstreamcli", "validate", "--no-net",
+    EXPECT_EQ(testsupport::runCommand({"appstreamcli", "validate", "--pedantic",
                                        (datadir() / "metainfo" / (id + ".metainfo.xml")).string()}),
               0);
     // The manual page formats without a warning.
-    EXPECT_EQ(testsupport::runCommand({"sh", "-c",
-                                       "test -z \"$(groff -man -Tutf8 -ww -z " +
-                                           (datadir() / "man/man1/glasswing.1").string() + " 2>&1)\""}),
+    const std::string manual = (datadir() / "man/man1/glasswing.1.gz").string();
+    EXPECT_EQ(testsupport::runCommand(
+                  {"sh", "-c", "test -z \"$(gzip -dc " + manual + " | groff -man -Tutf8 -ww -z 2>&1)\""}),
               0);
 }
 

@@ -65,7 +65,7 @@ TEST(CommandLineTest, AcceptsWhatTheUsageListsAndRefusesTheRest) {
 }
 
 TEST(CommandLineTest, UsageNamesEveryOption) {
-    for (const char* option : {"--scale", "--reset", "--help", "--version", "Escape", "Space"})
+    for (const char* option : {"--scale", "--reset", "-h, --help", "--version", "Escape", "Space"})
         EXPECT_NE(usageText().find(option), std::string::npos) << option;
 }
 
