@@ -82,11 +82,17 @@ class AppWindow {
     void findTracks();
     void startFirstTrack();
     void restoreSession();
+
+  public:
+    // Saves the row and the window's place, unless the file is to be left as it is.
     void saveSession();
+
+  private:
     void messageLoop();
     [[noreturn]] void shutdown();
 
     bool videoStarted = false;
+    bool keepStateFile = false;
 };
 
 extern AppWindow appWindow;

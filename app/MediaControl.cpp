@@ -46,6 +46,7 @@ platform::MediaStatus currentMediaStatus() {
                                     ? audio::trackPlayer.lengthMicroseconds.load()
                                     : 0;
     status.paused = presentation::paused;
+    status.stopped = presentation::noTrackCanPlay();
     return status;
 }
 

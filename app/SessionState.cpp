@@ -2,12 +2,12 @@
 
 #include "platform/Files.h"
 #include "platform/Report.h"
+#include "tables/WindowTable.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace app {
@@ -75,12 +75,24 @@ bool parseSessionState(const std::string& text, int rows, SessionState& state) {
 }
 
 SessionLoad loadSessionState(const std::string& path, int rows, SessionState& state) {
-    if (path.empty()) return SessionLoad::Missing;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return SessionLoad::Missing;
+    std::error_code error;
+    if (path.empty() || fs::status(path, error).type() == fs::file_type::not_found)
+        return SessionLoad::Missing;
+    std::string reason;
+    std::FILE* in = platform::openRegularFile(path.c_str(), reason);
+    if (in == nullptr) {
+        platform::report("APP", "cannot read %s: %s; starting afresh and leaving it as it is", path.c_str(),
+                         reason.c_str());
+        return SessionLoad::Unreadable;
+    }
     std::string text(SessionStateTable::maxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    text.resize(std::fread(text.data(), 1, text.size(), in));
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) {
+        platform::report("APP", "cannot read %s; starting afresh and leaving it as it is", path.c_str());
+        return SessionLoad::Unreadable;
+    }
     if (text.size() <= SessionStateTable::maxBytes && parseSessionState(text, rows, state))
         return SessionLoad::Loaded;
     platform::report("APP", "ignoring %s: not a state file of this version", path.c_str());
@@ -97,16 +109,32 @@ bool saveSessionState(const std::string& path, const SessionState& state) {
     return false;
 }
 
-void forgetSessionState(const std::string& path) {
+bool forgetSessionState(const std::string& path) {
     std::error_code error;
-    if (!path.empty()) fs::remove(path, error);
+    if (path.empty() || fs::remove(path, error) || !error) return true;
+    platform::report("APP", "cannot forget the session: %s stays (%s)", path.c_str(),
+                     error.message().c_str());
+    return false;
 }
 
-bool windowOnAScreen(int x, int y, int width, int height, const std::vector<platform::Rect>& screens) {
+bool windowShowsOnAScreen(int x, int y, int scale, const std::vector<OpaqueRun>& opaque,
+                          const std::vector<platform::Rect>& screens) {
+    long total = 0;
+    for (const OpaqueRun& run : opaque) total += run.right - run.left;
     for (const platform::Rect& s : screens) {
-        int across = std::min(x + width, s.right) - std::max(x, s.left);
-        int down = std::min(y + height, s.bottom) - std::max(y, s.top);
-        if (across >= SessionStateTable::minVisible && down >= SessionStateTable::minVisible) return true;
+        // A window pixel counts where its top-left screen pixel lies on the screen.
+        auto firstOn = [scale](int from, int edge) {
+            return from >= edge ? 0 : (edge - from + scale - 1) / scale;
+        };
+        const int firstColumn = firstOn(x, s.left), endColumn = (s.right - x + scale - 1) / scale;
+        const int firstRow = firstOn(y, s.top), endRow = (s.bottom - y + scale - 1) / scale;
+        long shown = 0;
+        for (const OpaqueRun& run : opaque)
+            if (run.y >= firstRow && run.y < endRow)
+                shown += std::max(0, std::min(run.right, endColumn) - std::max(run.left, firstColumn));
+        if (total > 0 &&
+            shown * tables::placeShowsAtLeast.denominator >= total * tables::placeShowsAtLeast.numerator)
+            return true;
     }
     return false;
 }

@@ -6,10 +6,14 @@
 // another format is recognised as foreign. It is written to a temporary file in the same folder,
 // flushed to disk and renamed over the old one, so a crash never leaves half a file. A damaged or
 // foreign file is ignored with one line on stderr; a missing one is the first run and says
-// nothing. A remembered position that no screen shows falls back to the centred one.
+// nothing. The file is opened only if it is a regular one and without waiting (a FIFO in its
+// place is refused, not waited for); one that is there but cannot be read, or cannot be removed
+// when asked to, is said once and left as it is. A remembered position that shows too little of
+// the window on every screen (WindowTable.h) falls back to the centred one.
 // Thread rule: user-interface thread, at start-up and at quit.
 #pragma once
 
+#include "app/SkinPictures.h"
 #include "platform/Window.h"
 
 #include <map>
@@ -23,9 +27,6 @@ struct SessionStateTable {
     static constexpr const char* fileName = "state";
     // A real state file is under 64 bytes; anything far larger is not one.
     static constexpr std::size_t maxBytes = 4096;
-    // A window counts as on a screen when at least this many pixels of it show there in both
-    // directions: enough to see it and to drag it back.
-    static constexpr int minVisible = 32;
 };
 
 struct SessionState {
@@ -43,14 +44,19 @@ std::string formatSessionState(const SessionState& state);
 // False for anything that is not exactly what formatSessionState writes with a row below `rows`.
 bool parseSessionState(const std::string& text, int rows, SessionState& state);
 
-enum class SessionLoad { Missing, Loaded, Damaged };
-// Reads the file; a damaged or foreign one is reported on stderr once and leaves `state` as is.
+// Unreadable: a file is there that cannot be read (not a regular file, no permission).
+enum class SessionLoad { Missing, Loaded, Damaged, Unreadable };
+// Reads the file; a damaged, foreign or unreadable one is reported on stderr once and leaves
+// `state` as is.
 SessionLoad loadSessionState(const std::string& path, int rows, SessionState& state);
 // Writes atomically; false with a line on stderr when the file cannot be written.
 bool saveSessionState(const std::string& path, const SessionState& state);
-void forgetSessionState(const std::string& path);
+// Removes the file; false with a line on stderr when one is there that cannot be removed.
+bool forgetSessionState(const std::string& path);
 
-// Whether a window at (x, y) of this size shows on one of the screens well enough to be used.
-bool windowOnAScreen(int x, int y, int width, int height, const std::vector<platform::Rect>& screens);
+// Whether a window at (x, y), each of its pixels `scale` screen pixels wide, shows a fair part of
+// its opaque pixels (tables::placeShowsAtLeast) on one of the screens.
+bool windowShowsOnAScreen(int x, int y, int scale, const std::vector<OpaqueRun>& opaque,
+                          const std::vector<platform::Rect>& screens);
 
 } // namespace app

@@ -1,7 +1,9 @@
 #include "app/SkinPictures.h"
 
 #include "platform/Resources.h"
+#include "tables/WindowTable.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace app {
@@ -74,20 +76,56 @@ void addSkinPicture(platform::Window* window, int resourceId, int x, int y) {
 
 void drawSkinPictures(platform::Window* window, const platform::Surface& surface) {
     SkinPicture* record = skinHead;
-    for (int i = 0; i < skinCount && record != nullptr; ++i, record = record->next) {
-        if (record->owner != window) continue;
-        const platform::Picture& p = *record->picture;
-        for (int row = 0; row < record->height && row < p.height; ++row) {
-            int y = record->y + row;
-            if (y < 0 || y >= surface.height) continue;
-            for (int column = 0; column < record->width && column < p.width; ++column) {
-                int x = record->x + column;
-                if (x < 0 || x >= surface.width) continue;
-                surface.pixels[static_cast<std::ptrdiff_t>(y) * surface.pitch + x] =
-                    p.argb[static_cast<std::size_t>(row) * p.width + column] & 0xffffff;
-            }
+    for (int i = 0; i < skinCount && record != nullptr; ++i, record = record->next)
+        if (record->owner == window) drawSkinPicture(*record, surface);
+}
+
+void drawSkinPicture(const SkinPicture& record, const platform::Surface& surface) {
+    const platform::Picture& p = *record.picture;
+    for (int row = 0; row < record.height && row < p.height; ++row) {
+        int y = record.y + row;
+        if (y < 0 || y >= surface.height) continue;
+        for (int column = 0; column < record.width && column < p.width; ++column) {
+            int x = record.x + column;
+            if (x < 0 || x >= surface.width) continue;
+            surface.pixels[static_cast<std::ptrdiff_t>(y) * surface.pitch + x] =
+                p.argb[static_cast<std::size_t>(row) * p.width + column] & 0xffffff;
         }
     }
+}
+
+std::vector<OpaqueRun> opaqueWindow() {
+    using tables::windowHeight, tables::windowWidth;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(windowWidth) * windowHeight,
+                                      tables::keyColour);
+    const platform::Surface surface{pixels.data(), windowWidth, windowHeight, windowWidth};
+    for (const tables::Strip& s : tables::strips)
+        for (int y = s.windowY; y < s.windowY + s.height; ++y)
+            std::fill_n(pixels.begin() + y * windowWidth + s.windowX, s.width, 0u);
+    for (const tables::SkinPiece& piece : tables::skinPieces) {
+        SkinPicture record{};
+        const platform::EmbeddedResource* resource = platform::findResource(piece.resourceId);
+        if (resource == nullptr) continue;
+        record.picture = loadSkinPicture(nullptr, resource->bytes, resource->size, record.width,
+                                         record.height, record.himetricWidth, record.himetricHeight);
+        if (record.picture == nullptr) continue;
+        record.x = piece.x, record.y = piece.y;
+        drawSkinPicture(record, surface);
+        delete record.picture;
+    }
+    std::vector<OpaqueRun> runs;
+    for (int y = 0; y < windowHeight; ++y)
+        for (int x = 0; x < windowWidth;) {
+            const auto row = pixels.begin() + y * windowWidth;
+            if (row[x] == tables::keyColour) {
+                ++x;
+                continue;
+            }
+            const int left = x;
+            while (x < windowWidth && row[x] != tables::keyColour) ++x;
+            runs.push_back(OpaqueRun{y, left, x});
+        }
+    return runs;
 }
 
 } // namespace app

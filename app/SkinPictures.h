@@ -11,6 +11,8 @@
 #include "platform/GifPicture.h"
 #include "platform/Window.h"
 
+#include <vector>
+
 namespace app {
 
 struct SkinPicture {
@@ -38,5 +40,15 @@ void releaseSkinPictures();
 platform::Picture* loadSkinPicture(platform::Window* window, const unsigned char* bytes, std::size_t size,
                                    int& width, int& height, int& himetricWidth, int& himetricHeight);
 void drawSkinPictures(platform::Window* window, const platform::Surface& surface);
+// Draws one picture at its place, upright and unscaled, clipped to the surface.
+void drawSkinPicture(const SkinPicture& record, const platform::Surface& surface);
+
+// A stretch of one window row, columns [left, right), whose pixels are not the key colour.
+struct OpaqueRun {
+    int y, left, right;
+};
+// What of the window will show, before anything is drawn: the three strips and every pixel the
+// skin's pictures (tables::skinPieces) paint in another colour than the key.
+std::vector<OpaqueRun> opaqueWindow();
 
 } // namespace app

@@ -12,18 +12,24 @@
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
 #include "audio/TrackSwitcher.h"
+#include "platform/Files.h"
 #include "platform/GlCanvas.h"
+#include "platform/MessageBox.h"
 #include "platform/Report.h"
+#include "platform/Signals.h"
 #include "platform/WaveDevice.h"
 #include "presentation/FrameTick.h"
 #include "presentation/Playlist.h"
 #include "presentation/Scene.h"
+#include "tables/ShellTable.h"
 #include "tables/Tracks.h"
 #include "tables/WindowTable.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace app {
@@ -38,7 +44,8 @@ constexpr std::uint32_t systemWindowColour = 0xffffff;
 } // namespace
 
 int glasswingMain() {
-    // Before any other thread starts: they set the process environment.
+    // Before any other thread starts: they set the process environment and its signal handling.
+    platform::catchQuitSignals();
     platform::GlCanvas::chooseRasteriserThreads();
     platform::prepareSystemAudio();
     appWindow.width = tables::canvasWidth;
@@ -64,6 +71,12 @@ int AppWindow::run() {
     platform::MediaService::preventBusAutolaunch();
     registerWindowClass();
     if (!createMainWindow()) return -1;
+    // A display that goes away takes the window with it: the session is saved and the program
+    // ends there and then, on the thread that found out, with no destructor run.
+    platform::Window::onDisplayLost([] {
+        appWindow.saveSession();
+        platform::closeMessageBoxes();
+    });
     restoreSession();
     findTracks();
     startFirstTrack();
@@ -89,20 +102,28 @@ int AppWindow::run() {
 
 void AppWindow::restoreSession() {
     const std::string path = currentSessionStatePath();
+    if (path.empty()) {
+        platform::report("APP", "the session will not be remembered: the environment names no folder for %s",
+                         platform::configFileInWords(SessionStateTable::fileName).c_str());
+        return;
+    }
     if (launchOptions.reset) {
-        forgetSessionState(path);
+        keepStateFile = !forgetSessionState(path);
         return;
     }
     SessionState state;
-    if (loadSessionState(path, tables::trackCount, state) != SessionLoad::Loaded) return;
+    const SessionLoad load = loadSessionState(path, tables::trackCount, state);
+    keepStateFile = load == SessionLoad::Unreadable;
+    if (load != SessionLoad::Loaded) return;
     presentation::listPosition = static_cast<float>(state.row);
-    int w = 0, h = 0;
-    hwnd->size(w, h);
-    if (state.hasPosition && windowOnAScreen(state.x, state.y, w, h, platform::Window::screenBounds()))
+    if (state.hasPosition && windowShowsOnAScreen(state.x, state.y, hwnd->scale(), opaqueWindow(),
+                                                  platform::Window::screenBounds()))
         hwnd->move(state.x, state.y);
 }
 
+// A state file that could not be read or removed at start-up is left as it is.
 void AppWindow::saveSession() {
+    if (keepStateFile) return;
     SessionState state;
     state.row = presentation::currentRow();
     state.hasPosition = true;
@@ -133,6 +154,7 @@ void AppWindow::messageLoop() {
         // While the window is dragged the pointer is followed every 10 ms (100 moves a second).
         int wait = frameTimer.millisecondsToNextTick();
         if (dragging() && wait > 10) wait = 10;
+        if (platform::quitSignalled()) return;
         if (hwnd->waitMessage(message, wait)) {
             if (message.type == platform::MessageType::Quit) return;
             windowClass.windowProc(hwnd, message);
@@ -145,6 +167,13 @@ void AppWindow::messageLoop() {
 
 void AppWindow::shutdown() {
     saveSession();
+    platform::closeMessageBoxes();
+    // What is saved is saved: the rest may not hold the quit, whatever waits in it.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(tables::quitDeadlineMs));
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }).detach();
     stopMediaControl();
     presentation::renderer->release();
     // The sound stops cleanly before the window system goes: no refill thread is left writing

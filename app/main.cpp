@@ -1,11 +1,16 @@
 // Glasswing: a musicdisk of six tracks in a skinned, shaped window.
-// The standard streams are made to reach the user first (Console.h), then the command line is
-// answered (CommandLine.h); the scale it asks for goes to the window.
+// A start that only shows a message box for a running musicdisk does that (MessageBox.h). The standard
+// streams are made to reach the user first (Console.h), then the command line is answered (CommandLine.h);
+// the scale it asks for goes to the window.
 #include "app/AppWindow.h"
 #include "app/CommandLine.h"
 #include "platform/Console.h"
+#include "platform/MessageBox.h"
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
+    if (int box = platform::answerMessageBoxStart(argc, argv); box >= 0) std::_Exit(box);
     platform::useParentConsole();
     int status = app::answerCommandLine(argc, argv, app::launchOptions);
     if (status >= 0) return status;

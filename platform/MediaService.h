@@ -32,6 +32,7 @@ struct MediaStatus {
     int track = 0; // the row, for the track id
     std::int64_t lengthMicroseconds = 0;
     bool paused = false;
+    bool stopped = false; // nothing can play: reported as Stopped whatever `paused` says
 
     bool operator==(const MediaStatus&) const = default;
 };

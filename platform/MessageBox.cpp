@@ -1,31 +1,35 @@
+// What every system's message boxes share: the tests' sink, and showing each box once per run.
 #include "platform/MessageBox.h"
 
-#include <SDL.h>
 #include <mutex>
+#include <set>
+#include <utility>
 
 namespace platform {
 namespace {
 
-std::mutex sinkMutex;
+std::mutex boxMutex;
 MessageBoxSink sink;
+std::set<std::pair<std::string, std::string>> shown;
 
 } // namespace
 
 void setMessageBoxSink(MessageBoxSink newSink) {
-    std::lock_guard lock(sinkMutex);
+    std::lock_guard lock(boxMutex);
     sink = std::move(newSink);
 }
 
 void messageBox(const char* caption, const char* text) {
-    {
-        std::lock_guard lock(sinkMutex);
-        if (sink) {
-            sink(caption, text);
-            return;
-        }
+    std::lock_guard lock(boxMutex);
+    if (sink) {
+        sink(caption, text);
+        return;
     }
-    // Without a display SDL cannot show the box; the stderr line of the report stands alone.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    if (shown.emplace(caption, text).second) showBoxAside(caption, text);
+}
+
+void closeMessageBoxes() {
+    closeBoxesAside();
 }
 
 } // namespace platform

@@ -4,18 +4,21 @@
 // and windows/Window*.cpp.
 #include "platform/Window.h"
 
+#include "platform/Report.h"
 #include "platform/WindowSystem.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
 namespace {
 
 Uint32 quitEventType = 0;
+std::atomic<void (*)()> displayLostHandler{nullptr};
 // Registered by the user-interface thread; read by the media service's thread when it posts.
 std::atomic<Uint32> mediaEventType{0};
 
@@ -127,6 +130,17 @@ bool startEvents(const char* display, std::string& reason) {
     if (quitEventType == 0) quitEventType = SDL_RegisterEvents(1);
     if (mediaEventType == 0) mediaEventType = SDL_RegisterEvents(1);
     return true;
+}
+
+void Window::onDisplayLost(void (*handler)()) {
+    displayLostHandler = handler;
+}
+
+void leaveLostDisplay() {
+    report("PLATFORM", "the connection to the display is lost; quitting");
+    if (void (*handler)() = displayLostHandler) handler();
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 void Window::stopVideo() {

@@ -15,6 +15,10 @@ namespace platform {
 // the display in the reason.
 bool startEvents(const char* display, std::string& reason);
 
+// For the back end whose display connection is lost: says so, runs the handler onDisplayLost
+// gave and ends the process.
+[[noreturn]] void leaveLostDisplay();
+
 // Whether the window's 32-bit pixels can be shown on a screen whose surface is `screen`: any
 // true-colour format of 15 bits or more (SDL converts at present time); else false, with the
 // reason.

@@ -24,13 +24,14 @@ namespace {
 
 std::set<std::string> reportedTracks; // unplayable tracks already said on stderr
 bool noTrackReported = false;
+bool nonePlayable = false; // the last switch's word on the whole list
 
 } // namespace
 
 void resetPlaylist() {
     trackFiles.clear(), trackTitles.clear(), trackDescriptions.clear();
     listPosition = 0, movingForward = false, paused = false;
-    reportedTracks.clear(), noTrackReported = false;
+    reportedTracks.clear(), noTrackReported = false, nonePlayable = false;
 }
 
 std::string trackFolder = "tracks";
@@ -56,6 +57,7 @@ int currentRow() {
 namespace {
 
 void reportUnplayable(const audio::TrackSwitcher::Outcome& outcome) {
+    nonePlayable = !outcome.anyPlayable;
     if (!outcome.anyPlayable) {
         if (!noTrackReported)
             platform::report("AUDIO", "none of the %zu tracks can be played; staying silent",
@@ -121,8 +123,17 @@ void openRow(std::size_t row) {
 
 void takeSwitchOutcomes() {
     audio::TrackSwitcher::Outcome outcome;
-    while (audio::trackSwitcher.takeOutcome(outcome))
-        if (!outcome.failure.empty() && !outcome.calledOff) reportUnplayable(outcome);
+    while (audio::trackSwitcher.takeOutcome(outcome)) {
+        if (outcome.calledOff) continue;
+        if (outcome.failure.empty())
+            nonePlayable = false;
+        else
+            reportUnplayable(outcome);
+    }
+}
+
+bool noTrackCanPlay() {
+    return nonePlayable;
 }
 
 bool trackHasEnded() {

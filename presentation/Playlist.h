@@ -10,7 +10,7 @@
 // brings the output back.
 // A track that cannot be played is said once on stderr (path and reason) and counts as ended, so
 // the list slides on to the next one; when no track of the list can be played the selection stays
-// where it is, silent, and says so once.
+// where it is, silent, and says so once; the description strip then says so too.
 // Thread rule: user-interface thread only; only the player's own flags and the track switcher are
 // shared with audio.
 #pragma once
@@ -42,6 +42,8 @@ void openRow(std::size_t row);
 void takeSwitchOutcomes();
 // Whether the track that plays has ended; a track asked for and not yet open has not.
 bool trackHasEnded();
+// Whether the last switch found that no track of the list can be played (until one plays).
+bool noTrackCanPlay();
 
 bool isWholePosition(float position);
 // The row the list stands on, or mid-step the row it slides to.

@@ -29,7 +29,8 @@ void drawRows() {
     for (std::size_t i = 0; i < trackTitles.size(); ++i) {
         float d = static_cast<float>(i) - listPosition;
         const char* title = trackTitles[i].c_str();
-        const char* description = trackDescriptions[i].c_str();
+        const char* description =
+            noTrackCanPlay() ? tables::noTracksDescription : trackDescriptions[i].c_str();
         if (d == 0) {
             glColor4f(1, 1, 1, 1);
             renderer->drawWavyText(300, 72, phase, 2, 12, "%s", title);

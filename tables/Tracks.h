@@ -27,6 +27,8 @@ inline constexpr TrackRow trackRows[] = {
      "MEANT TO BE THE MUSIC  \nFOR A PLATFORM GAME    \n-COMPOSED IN A TRACKER."},
 };
 inline constexpr int trackCount = sizeof trackRows / sizeof trackRows[0];
+// What the description strip says instead of a row's description while no track can be played.
+inline constexpr const char* noTracksDescription = "NO TRACKS FOUND";
 
 // What a track file may ask of the sound device. Below 8 kHz nothing is music, and above 192 kHz
 // no sound card plays; outside these, rates still reach SDL, whose audio thread sleeps one period

@@ -20,6 +20,14 @@ inline constexpr int canvasHeight = 152;
 inline constexpr std::uint32_t keyColour = 0xfffcff; // RGB(255, 252, 255)
 inline constexpr int windowAlpha = 220;
 
+// A remembered place is used only where the window shows at least this part of its opaque pixels
+// (skin and strips, as the skin's own pictures paint them) on one screen: enough to see it and
+// to drag it back. Elsewhere the window is centred.
+struct Fraction {
+    int numerator, denominator;
+};
+inline constexpr Fraction placeShowsAtLeast{1, 4};
+
 struct SkinPiece {
     int resourceId;
     int x, y;          // where the picture is drawn in the window

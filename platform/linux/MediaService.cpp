@@ -93,7 +93,8 @@ struct MediaService::Bus {
             .implementedAs([](sdbus::ObjectPath, std::int64_t) {});
         object->registerMethod("OpenUri").onInterface(in).implementedAs([](std::string) {});
         object->registerProperty("PlaybackStatus").onInterface(in).withGetter([this] {
-            return std::string(current().paused ? "Paused" : "Playing");
+            const MediaStatus now = current();
+            return std::string(now.stopped ? "Stopped" : now.paused ? "Paused" : "Playing");
         });
         object->registerProperty("Metadata").onInterface(in).withGetter([this] { return metadata(); });
         object->registerProperty("Position").onInterface(in).withGetter([] { return std::int64_t{0}; });

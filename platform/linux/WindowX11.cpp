@@ -21,6 +21,11 @@ namespace {
 // Whether the visual asked of SDL for windows carries alpha (XWayland).
 bool alphaVisual = false;
 
+// Xlib's own handler calls exit(), which runs every global destructor on this thread.
+int displayConnectionLost(Display*) {
+    leaveLostDisplay();
+}
+
 } // namespace
 
 bool Window::startVideo(std::string& reason) {
@@ -37,7 +42,9 @@ bool Window::startVideo(std::string& reason) {
         reason = "no display: DISPLAY is not set";
         return false;
     }
-    return startEvents(display ? display : "", reason);
+    if (!startEvents(display ? display : "", reason)) return false;
+    XSetIOErrorHandler(displayConnectionLost);
+    return true;
 }
 
 bool Window::create(const char* title, int x, int y, int width, int height, std::string& reason) {

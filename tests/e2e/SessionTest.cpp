@@ -76,6 +76,9 @@ TEST_F(SessionTest, ADamagedFileAnUnseenPlaceOrResetStartFresh) {
     for (char& c : noise) c = static_cast<char>(random());
     SessionState offScreen;
     offScreen.row = 1, offScreen.hasPosition = true, offScreen.x = 5000, offScreen.y = -3000;
+    // On the screen by a corner that the skin leaves in the key colour: nothing of the window shows.
+    SessionState cornerOnly;
+    cornerOnly.row = 1, cornerOnly.hasPosition = true, cornerOnly.x = -360, cornerOnly.y = -360;
     SessionState remembered;
     remembered.row = 3, remembered.hasPosition = true, remembered.x = 10, remembered.y = 10;
     struct Case {
@@ -88,6 +91,7 @@ TEST_F(SessionTest, ADamagedFileAnUnseenPlaceOrResetStartFresh) {
     const std::vector<Case> cases = {
         {"random bytes", noise, {}, 0, 1},
         {"off every screen", formatSessionState(offScreen), {}, 1, 0},
+        {"only a transparent corner on the screen", formatSessionState(cornerOnly), {}, 1, 0},
         {"--reset", formatSessionState(remembered), {"--reset"}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -97,6 +101,10 @@ TEST_F(SessionTest, ADamagedFileAnUnseenPlaceOrResetStartFresh) {
         launch({}, c.args);
         EXPECT_TRUE(placedAt(312, 184)) << c.name << ": not centred";
         EXPECT_TRUE(heard(audioPath, trackStart(c.row))) << c.name << ": row " << c.row << " is not playing";
+        // The remembered place would be taken before the sound starts: the window stays centred.
+        int x = 0, y = 0, w = 0, h = 0;
+        xserver->geometry(window, x, y, w, h);
+        EXPECT_TRUE(x == 312 && y == 184) << c.name << ": moved to " << x << "," << y;
         std::string err = musicdisk->stderrText();
         EXPECT_EQ(stateLines(err), c.stderrLines) << c.name << ": " << err;
         quit();

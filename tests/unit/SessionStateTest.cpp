@@ -1,12 +1,15 @@
 #include "app/SessionState.h"
 #include "platform/Files.h"
+#include "tables/WindowTable.h"
 
 #include "tests/support/OggFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,25 +98,58 @@ TEST(SessionStateTest, PathFollowsTheEnvironment) {
     EXPECT_EQ(sessionStatePath({}), "");
 }
 
-TEST(SessionStateTest, APlaceOffEveryScreenIsRefused) {
+TEST(SessionStateTest, APlaceShowingTooLittleOfTheWindowIsRefused) {
     const std::vector<platform::Rect> screens = {{0, 0, 1024, 768}, {1024, 0, 2944, 1080}};
-    const int edge = SessionStateTable::minVisible, size = 400;
+    const std::vector<OpaqueRun> window = opaqueWindow();
+    ASSERT_FALSE(window.empty());
     struct Case {
-        int x, y;
+        int x, y, scale;
         bool shown;
     };
     const std::vector<Case> cases = {
-        {312, 184, true},
-        {2500, 600, true},            // on the second screen
-        {-size + edge, 0, true},      // just enough shows on the left
-        {-size + edge - 1, 0, false}, // not enough
-        {0, 768 - edge, true},
-        {0, 768 - edge + 1, false},
-        {5000, 5000, false},
-        {1024 - edge / 2, 1100, false}, // below both screens
+        {312, 184, 1, true},    {2500, 600, 1, true}, // on the second screen
+        {824, 184, 1, true},                          // half on each screen
+        {-360, -360, 1, false},                  // the corner on the screen is the key colour around the disc
+        {-200, 184, 1, true},                    // half the window
+        {-300, 600, 1, false},                   // a corner of the window on the first screen
+        {5000, 5000, 1, false}, {0, 0, 2, true}, // magnified: the top-left part fills the screen
+        {-700, -700, 2, false},                  // magnified: only its bottom-right corner shows
     };
     for (const Case& c : cases)
-        EXPECT_EQ(windowOnAScreen(c.x, c.y, size, size, screens), c.shown) << c.x << "," << c.y;
+        EXPECT_EQ(windowShowsOnAScreen(c.x, c.y, c.scale, window, screens), c.shown)
+            << c.x << "," << c.y << " at scale " << c.scale;
+
+    // Exactly the fair part of a row of opaque pixels on the screen counts; one pixel less does not.
+    const int total = 400,
+              fair = total * tables::placeShowsAtLeast.numerator / tables::placeShowsAtLeast.denominator;
+    const std::vector<OpaqueRun> row = {{0, 0, total}};
+    EXPECT_TRUE(windowShowsOnAScreen(fair - total, 0, 1, row, {screens[0]}));
+    EXPECT_FALSE(windowShowsOnAScreen(fair - total - 1, 0, 1, row, {screens[0]}));
+}
+
+// What is there but cannot be read (a folder, a FIFO: opening one would wait for a writer) or cannot
+// be removed is said in one line each time and left as it is.
+TEST(SessionStateTest, AFileThatCannotBeReadOrRemovedIsSaidAndLeft) {
+    testsupport::TempDir dir;
+    const std::string folder = dir.path("folder"), fifo = dir.path("fifo"), link = dir.path("link");
+    std::filesystem::create_directories(folder + "/inside");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, link);
+    for (const std::string& path : {folder, fifo, link}) {
+        SessionState state;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(loadSessionState(path, rows, state), SessionLoad::Unreadable) << path;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(forgetSessionState(folder));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/inside"));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(forgetSessionState(dir.path("never-there")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace
