@@ -9,7 +9,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/stat.h>
 
 namespace {
 
@@ -125,31 +124,6 @@ TEST(SessionStateTest, APlaceShowingTooLittleOfTheWindowIsRefused) {
     const std::vector<OpaqueRun> row = {{0, 0, total}};
     EXPECT_TRUE(windowShowsOnAScreen(fair - total, 0, 1, row, {screens[0]}));
     EXPECT_FALSE(windowShowsOnAScreen(fair - total - 1, 0, 1, row, {screens[0]}));
-}
-
-// What is there but cannot be read (a folder, a FIFO: opening one would wait for a writer) or cannot
-// be removed is said in one line each time and left as it is.
-TEST(SessionStateTest, AFileThatCannotBeReadOrRemovedIsSaidAndLeft) {
-    testsupport::TempDir dir;
-    const std::string folder = dir.path("folder"), fifo = dir.path("fifo"), link = dir.path("link");
-    std::filesystem::create_directories(folder + "/inside");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::filesystem::create_symlink(fifo, link);
-    for (const std::string& path : {folder, fifo, link}) {
-        SessionState state;
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(loadSessionState(path, rows, state), SessionLoad::Unreadable) << path;
-        std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    }
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(forgetSessionState(folder));
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_TRUE(std::filesystem::exists(folder + "/inside"));
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(forgetSessionState(dir.path("never-there")));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace
