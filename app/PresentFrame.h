@@ -19,6 +19,12 @@ bool copyStrips(const platform::GlCanvas& canvas, const platform::Surface& surfa
 // (the alpha byte aside).
 bool stripHoldsKey(const tables::Strip& strip, const platform::Surface& surface);
 
-void presentFrame();
+// What the presentation remembers from one frame to the next.
+struct PresentedFrames {
+    bool firstFrame = true;   // the skin is still to be painted
+    bool keyInStrips = false; // the last frame's strips brought the key colour
+};
+
+void presentFrame(platform::Window* window, platform::GlCanvas* canvas, PresentedFrames& presented);
 
 } // namespace app
