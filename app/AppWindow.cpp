@@ -79,7 +79,7 @@ bool AppWindow::setupPixelFormat() {
 
 void AppWindow::frame() {
     presentation::frameTick(show);
-    presentFrame(hwnd, canvasDC, presented);
+    presentFrame(hwnd, canvasDC, skin, presented);
 }
 
 } // namespace app

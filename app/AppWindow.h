@@ -13,6 +13,8 @@
 #include "app/FrameTimer.h"
 #include "app/HotRects.h"
 #include "app/PresentFrame.h"
+#include "app/SkinPictures.h"
+#include "app/WindowDrag.h"
 #include "platform/GlCanvas.h"
 #include "platform/Window.h"
 #include "presentation/Show.h"
@@ -60,7 +62,9 @@ class AppWindow {
     platform::Window mainWindow;
     platform::GlCanvas canvas;
     HotRects hotRects;
+    WindowDrag drag;
     FrameTimer frameTimer;
+    SkinPictures skin;
     PresentedFrames presented;
     // The folder the tracks are read from (TrackFolder.h).
     std::string trackFolder = "tracks";
@@ -68,7 +72,9 @@ class AppWindow {
     presentation::Show show;
 };
 
-// The one application object: main hands it the command line's scale and runs it.
+// The one application object, a global as the program's entry expects: it exists before main,
+// which hands it the command line's scale and runs it; apart from that only the media control's
+// Raise reaches into it (for the window).
 extern AppWindow appWindow;
 
 // The shell's entry point, with the title and the canvas size set as the program starts.

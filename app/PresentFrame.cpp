@@ -86,11 +86,12 @@ bool copyStrips(const platform::GlCanvas& canvas, const platform::Surface& surfa
     return key;
 }
 
-void presentFrame(platform::Window* window, platform::GlCanvas* canvas, PresentedFrames& presented) {
+void presentFrame(platform::Window* window, platform::GlCanvas* canvas, const SkinPictures& skin,
+                  PresentedFrames& presented) {
     if (window == nullptr || canvas == nullptr) return;
     platform::Surface surface = window->surface();
     if (surface.pixels == nullptr || !stripsFit(surface)) return;
-    if (presented.firstFrame) drawSkinPictures(window, surface);
+    if (presented.firstFrame) skin.drawSkinPictures(window, surface);
     platform::Rect updated[3];
     bool key = false;
     for (int i = 0; i < 3; ++i) {

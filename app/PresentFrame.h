@@ -5,6 +5,7 @@
 // Thread rule: user-interface thread only.
 #pragma once
 
+#include "app/SkinPictures.h"
 #include "platform/GlCanvas.h"
 #include "platform/Window.h"
 #include "tables/WindowTable.h"
@@ -25,6 +26,8 @@ struct PresentedFrames {
     bool keyInStrips = false; // the last frame's strips brought the key colour
 };
 
-void presentFrame(platform::Window* window, platform::GlCanvas* canvas, PresentedFrames& presented);
+// The first frame paints the window's skin pictures first.
+void presentFrame(platform::Window* window, platform::GlCanvas* canvas, const SkinPictures& skin,
+                  PresentedFrames& presented);
 
 } // namespace app

@@ -58,7 +58,7 @@ int AppWindow::run() {
     presentation::setupScene(show, render::RenderTarget{&renderDC, &glContext, &width, &height}, trackFolder);
     makeLayered(hwnd, tables::windowAlpha);
     for (const tables::SkinPiece& piece : tables::skinPieces)
-        addSkinPicture(hwnd, piece.resourceId, piece.x, piece.y);
+        skin.addSkinPicture(hwnd, piece.resourceId, piece.x, piece.y);
 
     frameTimer.interval = 300;
     frameTimer.start();
@@ -116,12 +116,12 @@ void AppWindow::messageLoop() {
     for (;;) {
         // While the window is dragged the pointer is followed every 10 ms (100 moves a second).
         int wait = frameTimer.millisecondsToNextTick();
-        if (dragging() && wait > 10) wait = 10;
+        if (drag.dragging() && wait > 10) wait = 10;
         if (hwnd->waitMessage(message, wait)) {
             if (message.type == platform::MessageType::Quit) return;
-            windowProc({show, hotRects}, hwnd, message);
+            windowProc({show, hotRects, drag}, hwnd, message);
         }
-        followDrag();
+        drag.followDrag();
         frameTimer.poll();
         publishMediaStatus(show);
     }

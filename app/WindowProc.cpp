@@ -63,7 +63,7 @@ long windowProc(const InputTarget& target, platform::Window* window, const platf
     case MessageType::LeftButtonDown:
         // The button under the cursor acts at the press; then the press drags the window.
         if (window != nullptr) hitTestButtons(target.buttons, target.show, *window);
-        beginDrag(window, message.x, message.y);
+        target.drag.beginDrag(window, message.x, message.y);
         return 0;
     default:
         return 0;

@@ -8,16 +8,19 @@
 #pragma once
 
 #include "app/HotRects.h"
+#include "app/WindowDrag.h"
 #include "platform/Message.h"
 #include "platform/Window.h"
 #include "presentation/Show.h"
 
 namespace app {
 
-// What the input acts on: the show, through the painted buttons of the window or directly.
+// What the input acts on: the show, through the painted buttons of the window or directly, and
+// the window's drag.
 struct InputTarget {
     presentation::Show& show;
     const HotRects& buttons;
+    WindowDrag& drag;
 };
 
 long windowProc(const InputTarget& target, platform::Window* window, const platform::Message& message);

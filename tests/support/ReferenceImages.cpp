@@ -51,11 +51,10 @@ std::vector<std::uint32_t> assembledSkin(platform::Surface& surface) {
     surface =
         platform::Surface{pixels.data(), tables::windowWidth, tables::windowHeight, tables::windowWidth};
     platform::Window window;
-    releaseSkinPictures();
+    SkinPictures skin;
     for (const tables::SkinPiece& piece : tables::skinPieces)
-        listSkinPicture(&window, piece.resourceId, piece.x, piece.y);
-    drawSkinPictures(&window, surface);
-    releaseSkinPictures();
+        skin.listSkinPicture(&window, piece.resourceId, piece.x, piece.y);
+    skin.drawSkinPictures(&window, surface);
     return pixels;
 }
 

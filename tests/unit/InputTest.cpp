@@ -24,7 +24,8 @@ class InputTest : public ::testing::Test {
     Show& show = stage.show;
     Selection& selection = show.selection;
     const HotRects buttons = setupHotRects();
-    const InputTarget input{show, buttons};
+    WindowDrag drag;
+    const InputTarget input{show, buttons, drag};
 };
 
 TEST_F(InputTest, HotRectangleBordersDoNotCount) {
