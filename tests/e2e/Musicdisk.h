@@ -2,7 +2,7 @@
 // X server, with its sound going to SDL's disk writer so tests can hear what it plays.
 #pragma once
 
-#include "tests/support/OggFiles.h"
+#include "tests/support/BuiltInTracks.h"
 #include "tests/support/Polling.h"
 #include "tests/support/Process.h"
 #include "tests/support/Xvfb.h"

@@ -1,6 +1,5 @@
 #include "tests/support/OggFiles.h"
 
-#include "tables/Tracks.h"
 #include "tools/oggenc/OggEncoder.h"
 
 #include <algorithm>
@@ -126,14 +125,6 @@ void writeChain(const std::string& path, int links, long frames) {
             ogg_page_checksum_set(&view);
             out << page;
         }
-}
-
-#ifndef GLASSWING_BUILD_DIR
-#error "the build gives the folder it writes the built-in tracks into"
-#endif
-
-std::string decodedTrack(int row) {
-    return decodeAll(std::string(GLASSWING_BUILD_DIR) + "/" + tables::trackRows[row].file);
 }
 
 std::string decodeAll(const std::string& path) {

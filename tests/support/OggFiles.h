@@ -1,6 +1,6 @@
 // Real Ogg Vorbis files for tests, made on the spot with libvorbisenc, and an independent decode
-// of a file with plain ov_read to compare what the player delivers against, also of the built-in
-// tracks the build composes.
+// of a file with plain ov_read to compare what the player delivers against (BuiltInTracks.h
+// decodes the built-in ones).
 #pragma once
 
 #include <cstdint>
@@ -29,9 +29,6 @@ void writeTone(const std::string& path, long rate, int channels, long frames, bo
 void writeSweep(const std::string& path, long rate, int channels, long frames);
 // The whole file decoded with ov_read into 16-bit little-endian bytes; empty if it does not open.
 std::string decodeAll(const std::string& path);
-// The built-in track of the playlist's row `row` (tables/Tracks.h), as the build wrote it into its
-// tracks/, decoded as the device plays it.
-std::string decodedTrack(int row);
 // The whole file decoded with ov_read_float, interleaved; empty if it does not open. Sets the
 // first link's channel count and rate.
 std::vector<float> decodeFloat(const std::string& path, int& channels, long& rate);
