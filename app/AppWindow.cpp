@@ -1,10 +1,12 @@
 #include "app/AppWindow.h"
 
 #include "app/WindowScale.h"
+#include "audio/TrackSwitcher.h"
 #include "platform/GifPicture.h"
 #include "platform/GlCanvas.h"
 #include "platform/Report.h"
 #include "platform/Resources.h"
+#include "presentation/FrameTick.h"
 #include "tables/WindowTable.h"
 
 #include <cstdio>
@@ -15,15 +17,9 @@ namespace app {
 
 AppWindow appWindow;
 
-namespace {
-
-platform::Window mainWindow;
-platform::GlCanvas canvas;
-
-} // namespace
+AppWindow::AppWindow() : sound(audio::trackSwitcher), show(sound) {}
 
 bool AppWindow::createMainWindow() {
-    windowStyle = styleBorderlessPopup;
     std::string reason, warning;
     if (videoStarted) {
         int dpi = platform::Window::screenDpi();
@@ -61,29 +57,15 @@ void AppWindow::showIcon() {
         hwnd->setIcon(icon.argb.data(), icon.width, icon.height);
 }
 
+// The canvas bitmap: bottom-up rows of blue-green-red pixels, 1404 bytes each.
 void AppWindow::createCanvas() {
-    canvasWidth = width;
-    canvasHeight = height;
-    bitmapInfo = BitmapInfo{};
-    bitmapInfo.size = 40;
-    bitmapInfo.width = canvasWidth;
-    bitmapInfo.height = canvasHeight; // positive: bottom-up rows, 1404 bytes each
-    bitmapInfo.planes = 1;
-    bitmapInfo.bitCount = 24;
     canvasDC = &canvas;
-    canvasBitmap = canvasDC->createBitmap(canvasWidth, canvasHeight);
+    canvasDC->createBitmap(width, height);
 }
 
 bool AppWindow::setupPixelFormat() {
-    pixelFormat = PixelFormat{};
-    pixelFormat.colourBits = 24;
-    pixelFormat.depthBits = 32;
-    pixelFormat.drawToBitmap = true;
-    pixelFormat.supportOpenGl = true;
-    pixelFormat.doubleBuffer = true;
     renderDC = canvasDC;
-    pixelFormatIndex = renderDC->choosePixelFormat(
-        {static_cast<int>(pixelFormat.colourBits), static_cast<int>(pixelFormat.depthBits)});
+    pixelFormatIndex = renderDC->choosePixelFormat(pixelFormat);
     if (pixelFormatIndex == 0) {
         platform::reportInBox("Error", "APP", "ChoosePixelFormat failed");
         return false;
@@ -93,6 +75,11 @@ bool AppWindow::setupPixelFormat() {
         return false;
     }
     return true;
+}
+
+void AppWindow::frame() {
+    presentation::frameTick(show);
+    presentFrame(hwnd, canvasDC, skin, presented);
 }
 
 } // namespace app

@@ -24,7 +24,7 @@ std::int64_t FrameTimer::poll() {
         auto r = static_cast<std::uint32_t>(static_cast<std::uint64_t>(d) % interval);
         lastTick = elapsed;
         total = static_cast<std::int32_t>(static_cast<std::uint32_t>(total) + r);
-        if (callback != nullptr) callback(total);
+        if (callback) callback(total);
     }
     return elapsed;
 }

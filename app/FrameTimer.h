@@ -12,15 +12,15 @@
 #include "platform/Counter.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace app {
 
 class FrameTimer {
   public:
-    using Callback = void (*)(std::int32_t total);
+    using Callback = std::function<void(std::int32_t total)>;
 
     explicit FrameTimer(platform::Counter& counter = platform::systemCounter());
-    virtual ~FrameTimer() = default;
 
     void start();
     std::int64_t poll();

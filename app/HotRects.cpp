@@ -1,38 +1,34 @@
 #include "app/HotRects.h"
 
-#include "app/AppWindow.h"
-#include "presentation/Playlist.h"
+#include "platform/Window.h"
+#include "presentation/Show.h"
 #include "tables/WindowTable.h"
 
 namespace app {
 
-HotRect playRect, nextRect, prevRect, pauseRect;
-
-void setupHotRects() {
+HotRects setupHotRects() {
     auto rect = [](const tables::ButtonRect& r) { return HotRect{r.left, r.top, r.right, r.bottom}; };
-    playRect = rect(tables::playButton);
-    nextRect = rect(tables::nextButton);
-    prevRect = rect(tables::previousButton);
-    pauseRect = rect(tables::pauseButton);
+    return {rect(tables::playButton), rect(tables::nextButton), rect(tables::previousButton),
+            rect(tables::pauseButton)};
 }
 
-void hitTestAt(int x, int y) {
+void hitTestAt(const HotRects& buttons, presentation::Show& show, int x, int y) {
     struct Button {
         const HotRect& rect;
-        void (*action)();
+        void (*action)(presentation::Show&);
     };
-    const Button buttons[] = {{playRect, presentation::playCurrent},
-                              {nextRect, presentation::selectNext},
-                              {prevRect, presentation::selectPrevious},
-                              {pauseRect, presentation::togglePause}};
-    for (const Button& b : buttons)
-        if (b.rect.left < x && x < b.rect.right && b.rect.top < y && y < b.rect.bottom) b.action();
+    const Button all[] = {{buttons.playRect, presentation::playCurrent},
+                          {buttons.nextRect, presentation::selectNext},
+                          {buttons.prevRect, presentation::selectPrevious},
+                          {buttons.pauseRect, presentation::togglePause}};
+    for (const Button& b : all)
+        if (b.rect.left < x && x < b.rect.right && b.rect.top < y && y < b.rect.bottom) b.action(show);
 }
 
-void hitTestButtons() {
+void hitTestButtons(const HotRects& buttons, presentation::Show& show, const platform::Window& window) {
     int x = 0, y = 0;
-    appWindow.hwnd->pointerInWindow(x, y);
-    hitTestAt(x, y);
+    window.pointerInWindow(x, y);
+    hitTestAt(buttons, show, x, y);
 }
 
 } // namespace app

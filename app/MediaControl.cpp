@@ -4,7 +4,6 @@
 #include "app/TrackFolder.h"
 #include "audio/TrackPlayer.h"
 #include "platform/Report.h"
-#include "presentation/Playlist.h"
 #include "tables/Tracks.h"
 
 #include <cstdio>
@@ -38,49 +37,50 @@ std::string artUrl() {
 
 } // namespace
 
-platform::MediaStatus currentMediaStatus() {
+platform::MediaStatus currentMediaStatus(const presentation::Show& show) {
     platform::MediaStatus status;
-    status.track = presentation::currentRow();
+    status.track = presentation::currentRow(show.selection);
     status.title = tables::trackRows[status.track].title;
-    status.lengthMicroseconds = presentation::isWholePosition(presentation::listPosition)
+    status.lengthMicroseconds = presentation::isWholePosition(show.selection.listPosition)
                                     ? audio::trackPlayer.lengthMicroseconds.load()
                                     : 0;
-    status.paused = presentation::paused;
-    status.stopped = presentation::noTrackCanPlay();
+    status.paused = show.selection.paused;
+    status.stopped = presentation::noTrackCanPlay(show);
     return status;
 }
 
-void startMediaControl() {
+void startMediaControl(const presentation::Show& show) {
     platform::MediaIdentity identity{MediaControlTable::busName, MediaControlTable::identity,
                                      GLASSWING_APP_ID, artUrl()};
     std::string reason;
-    if (!mediaService.start(identity, currentMediaStatus(), reason))
+    if (!mediaService.start(identity, currentMediaStatus(show), reason))
         platform::report("APP", "%s", reason.c_str());
 }
 
-void publishMediaStatus() {
+void publishMediaStatus(const presentation::Show& show) {
     // Mid-slide the list has not reached the row yet: wait for it, so no title flickers past.
-    if (presentation::isWholePosition(presentation::listPosition)) mediaService.publish(currentMediaStatus());
+    if (presentation::isWholePosition(show.selection.listPosition))
+        mediaService.publish(currentMediaStatus(show));
 }
 
-void mediaAction(int action) {
+void mediaAction(presentation::Show& show, int action) {
     using platform::MediaAction;
     switch (static_cast<MediaAction>(action)) {
     case MediaAction::Next:
-        presentation::selectNext();
+        presentation::selectNext(show);
         break;
     case MediaAction::Previous:
-        presentation::selectPrevious();
+        presentation::selectPrevious(show);
         break;
     case MediaAction::Play:
-        if (presentation::paused) presentation::togglePause();
+        if (show.selection.paused) presentation::togglePause(show);
         break;
     case MediaAction::Pause:
     case MediaAction::Stop:
-        if (!presentation::paused) presentation::togglePause();
+        if (!show.selection.paused) presentation::togglePause(show);
         break;
     case MediaAction::PlayPause:
-        presentation::togglePause();
+        presentation::togglePause(show);
         break;
     case MediaAction::Raise:
         if (appWindow.hwnd != nullptr) appWindow.hwnd->focus();

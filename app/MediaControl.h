@@ -10,16 +10,17 @@
 #pragma once
 
 #include "platform/MediaService.h"
+#include "presentation/Show.h"
 
 namespace app {
 
-void startMediaControl();
-void publishMediaStatus();
-void mediaAction(int action);
+void startMediaControl(const presentation::Show& show);
+void publishMediaStatus(const presentation::Show& show);
+void mediaAction(presentation::Show& show, int action);
 void stopMediaControl();
 
 // What the controls are told now: the row the list stands on (or slides to), its title and
 // length, and the pause state.
-platform::MediaStatus currentMediaStatus();
+platform::MediaStatus currentMediaStatus(const presentation::Show& show);
 
 } // namespace app

@@ -7,7 +7,6 @@
 // holds one (and on the frame after), the window's shape is cut again.
 #include "app/PresentFrame.h"
 
-#include "app/AppWindow.h"
 #include "app/Layered.h"
 #include "app/SkinPictures.h"
 #include "platform/GlCanvas.h"
@@ -21,9 +20,6 @@ namespace {
 
 using tables::Strip;
 using tables::strips;
-
-bool firstFrame = true;
-bool keyInStrips = false;
 
 // Copies one strip from the bottom-up blue-green-red canvas into the top-down XRGB surface;
 // true if it brought a pixel of the key colour.
@@ -90,13 +86,12 @@ bool copyStrips(const platform::GlCanvas& canvas, const platform::Surface& surfa
     return key;
 }
 
-void presentFrame() {
-    platform::Window* window = appWindow.hwnd;
-    platform::GlCanvas* canvas = appWindow.canvasDC;
+void presentFrame(platform::Window* window, platform::GlCanvas* canvas, const SkinPictures& skin,
+                  PresentedFrames& presented) {
     if (window == nullptr || canvas == nullptr) return;
     platform::Surface surface = window->surface();
     if (surface.pixels == nullptr || !stripsFit(surface)) return;
-    if (firstFrame) drawSkinPictures(window, surface);
+    if (presented.firstFrame) skin.drawSkinPictures(window, surface);
     platform::Rect updated[3];
     bool key = false;
     for (int i = 0; i < 3; ++i) {
@@ -104,13 +99,13 @@ void presentFrame() {
         key |= presentStrip(*canvas, s, surface);
         updated[i] = {s.windowX, s.windowY, s.windowX + s.width, s.windowY + s.height};
     }
-    if (firstFrame)
+    if (presented.firstFrame)
         window->updateAll();
     else
         window->update(updated, 3);
-    if (key || keyInStrips) window->refreshShape();
-    keyInStrips = key;
-    firstFrame = false;
+    if (key || presented.keyInStrips) window->refreshShape();
+    presented.keyInStrips = key;
+    presented.firstFrame = false;
 }
 
 } // namespace app

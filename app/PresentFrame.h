@@ -5,6 +5,7 @@
 // Thread rule: user-interface thread only.
 #pragma once
 
+#include "app/SkinPictures.h"
 #include "platform/GlCanvas.h"
 #include "platform/Window.h"
 #include "tables/WindowTable.h"
@@ -19,6 +20,14 @@ bool copyStrips(const platform::GlCanvas& canvas, const platform::Surface& surfa
 // (the alpha byte aside).
 bool stripHoldsKey(const tables::Strip& strip, const platform::Surface& surface);
 
-void presentFrame();
+// What the presentation remembers from one frame to the next.
+struct PresentedFrames {
+    bool firstFrame = true;   // the skin is still to be painted
+    bool keyInStrips = false; // the last frame's strips brought the key colour
+};
+
+// The first frame paints the window's skin pictures first.
+void presentFrame(platform::Window* window, platform::GlCanvas* canvas, const SkinPictures& skin,
+                  PresentedFrames& presented);
 
 } // namespace app

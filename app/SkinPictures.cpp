@@ -8,9 +8,6 @@
 
 namespace app {
 
-SkinPicture* skinHead = nullptr;
-int skinCount = 0;
-
 namespace {
 
 constexpr int pixelsPerInch = 96;
@@ -37,7 +34,7 @@ platform::Picture* loadSkinPicture(platform::Window*, const unsigned char* bytes
     return picture;
 }
 
-bool listSkinPicture(platform::Window* window, int resourceId, int x, int y) {
+bool SkinPictures::listSkinPicture(platform::Window* window, int resourceId, int x, int y) {
     const platform::EmbeddedResource* resource = platform::findResource(resourceId);
     if (resource == nullptr) return false;
     auto* record = new SkinPicture{};
@@ -57,24 +54,23 @@ bool listSkinPicture(platform::Window* window, int resourceId, int x, int y) {
     return true;
 }
 
-void releaseSkinPictures() {
+SkinPictures::~SkinPictures() {
     while (skinHead != nullptr) {
         SkinPicture* next = skinHead->next;
         delete skinHead->picture;
         delete skinHead;
         skinHead = next;
     }
-    skinCount = 0;
 }
 
-void addSkinPicture(platform::Window* window, int resourceId, int x, int y) {
+void SkinPictures::addSkinPicture(platform::Window* window, int resourceId, int x, int y) {
     if (!listSkinPicture(window, resourceId, x, y)) return;
     drawSkinPictures(window, window->surface());
     window->updateAll();
     window->refreshShape(); // a layered window takes its shape from what the skin painted
 }
 
-void drawSkinPictures(platform::Window* window, const platform::Surface& surface) {
+void SkinPictures::drawSkinPictures(platform::Window* window, const platform::Surface& surface) const {
     SkinPicture* record = skinHead;
     for (int i = 0; i < skinCount && record != nullptr; ++i, record = record->next)
         if (record->owner == window) drawSkinPicture(*record, surface);

@@ -5,7 +5,9 @@
 // A picture reports its size in HIMETRIC units (0.01 mm) as picture objects do; at 96 pixels per
 // inch that converts back to its own pixel size, and it is drawn upright and unscaled. A resource
 // that is missing or does not decode adds nothing and shows nothing.
-// Thread rule: user-interface thread only. Records live until the process ends.
+// The list is an object of its own (the application object holds the musicdisk's); its records
+// go with it.
+// Thread rule: user-interface thread only.
 #pragma once
 
 #include "platform/GifPicture.h"
@@ -28,18 +30,26 @@ struct SkinPicture {
     SkinPicture* prev; // the next newer picture; never followed
 };
 
-extern SkinPicture* skinHead;
-extern int skinCount;
+class SkinPictures {
+  public:
+    SkinPictures() = default;
+    ~SkinPictures();
+    SkinPictures(const SkinPictures&) = delete;
+    SkinPictures& operator=(const SkinPictures&) = delete;
 
-// Decodes the resource, lists it at (x, y) for the window and draws the whole list into it.
-void addSkinPicture(platform::Window* window, int resourceId, int x, int y);
-// Only decodes and lists the picture; false when the resource is missing or does not decode.
-bool listSkinPicture(platform::Window* window, int resourceId, int x, int y);
-// Empties the list (for tests and tools that assemble the skin more than once).
-void releaseSkinPictures();
+    // Decodes the resource, lists it at (x, y) for the window and draws the whole list into it.
+    void addSkinPicture(platform::Window* window, int resourceId, int x, int y);
+    // Only decodes and lists the picture; false when the resource is missing or does not decode.
+    bool listSkinPicture(platform::Window* window, int resourceId, int x, int y);
+    // Draws the window's pictures of the list into the surface, the newest first.
+    void drawSkinPictures(platform::Window* window, const platform::Surface& surface) const;
+
+    SkinPicture* skinHead = nullptr; // the newest
+    int skinCount = 0;
+};
+
 platform::Picture* loadSkinPicture(platform::Window* window, const unsigned char* bytes, std::size_t size,
                                    int& width, int& height, int& himetricWidth, int& himetricHeight);
-void drawSkinPictures(platform::Window* window, const platform::Surface& surface);
 // Draws one picture at its place, upright and unscaled, clipped to the surface.
 void drawSkinPicture(const SkinPicture& record, const platform::Surface& surface);
 

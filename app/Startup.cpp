@@ -18,9 +18,8 @@
 #include "platform/Report.h"
 #include "platform/Signals.h"
 #include "platform/WaveDevice.h"
-#include "presentation/FrameTick.h"
 #include "presentation/Playlist.h"
-#include "presentation/Scene.h"
+#include "presentation/Show.h"
 #include "tables/ShellTable.h"
 #include "tables/Tracks.h"
 #include "tables/WindowTable.h"
@@ -34,15 +33,6 @@
 
 namespace app {
 
-FrameTimer frameTimer;
-
-namespace {
-
-// The colour of a window's client area before anything is painted: white.
-constexpr std::uint32_t systemWindowColour = 0xffffff;
-
-} // namespace
-
 int glasswingMain() {
     // Before any other thread starts: they set the process environment and its signal handling.
     platform::catchQuitSignals();
@@ -55,12 +45,6 @@ int glasswingMain() {
 }
 
 void AppWindow::registerWindowClass() {
-    windowClass = WindowClass{};
-    windowClass.style = 0;
-    windowClass.windowProc = windowProc;
-    windowClass.iconName = "icon.ico";
-    windowClass.backgroundRgb = systemWindowColour;
-    windowClass.className = title;
     std::string reason;
     videoStarted = platform::Window::startVideo(reason);
     if (!videoStarted) platform::report("APP", "%s", reason.c_str());
@@ -80,22 +64,21 @@ int AppWindow::run() {
     restoreSession();
     findTracks();
     startFirstTrack();
-    startMediaControl();
-    setupHotRects();
+    startMediaControl(show);
+    hotRects = setupHotRects();
     createCanvas();
     setupPixelFormat();
-    presentation::setupScene(render::RenderTarget{&renderDC, &glContext, &width, &height}, hwnd);
+    presentation::setupScene(show, render::RenderTarget{&renderDC, &glContext, &width, &height}, trackFolder);
     makeLayered(hwnd, tables::windowAlpha);
     for (const tables::SkinPiece& piece : tables::skinPieces)
-        addSkinPicture(hwnd, piece.resourceId, piece.x, piece.y);
+        skin.addSkinPicture(hwnd, piece.resourceId, piece.x, piece.y);
 
-    presentation::presentStep = presentFrame;
     frameTimer.interval = 300;
     frameTimer.start();
-    frameTimer.callback = presentation::frameTick;
+    frameTimer.callback = [this](std::int32_t) { frame(); };
     // The first frame goes up as soon as the scene is ready rather than one interval later; the
     // timer paces every frame after it.
-    presentation::frameTick(frameTimer.total);
+    frame();
     messageLoop();
     shutdown();
 }
@@ -115,7 +98,7 @@ void AppWindow::restoreSession() {
     const SessionLoad load = loadSessionState(path, tables::trackCount, state);
     keepStateFile = load == SessionLoad::Unreadable;
     if (load != SessionLoad::Loaded) return;
-    presentation::listPosition = static_cast<float>(state.row);
+    show.selection.listPosition = static_cast<float>(state.row);
     if (state.hasPosition && windowShowsOnAScreen(state.x, state.y, hwnd->scale(), opaqueWindow(),
                                                   platform::Window::screenBounds()))
         hwnd->move(state.x, state.y);
@@ -125,7 +108,7 @@ void AppWindow::restoreSession() {
 void AppWindow::saveSession() {
     if (keepStateFile) return;
     SessionState state;
-    state.row = presentation::currentRow();
+    state.row = presentation::currentRow(show.selection);
     state.hasPosition = true;
     hwnd->position(state.x, state.y);
     saveSessionState(currentSessionStatePath(), state);
@@ -134,7 +117,7 @@ void AppWindow::saveSession() {
 void AppWindow::findTracks() {
     std::vector<std::string> names;
     for (const tables::TrackRow& row : tables::trackRows) names.push_back(presentation::trackFileName(row));
-    presentation::trackFolder = findTrackFolder(names);
+    trackFolder = findTrackFolder(names);
 }
 
 // The selected track starts at once, on the track switcher's thread, while the canvas and the
@@ -142,8 +125,9 @@ void AppWindow::findTracks() {
 // switch, the same track, then takes this one over (audio/TrackSwitcher.h).
 void AppWindow::startFirstTrack() {
     std::vector<std::string> library;
-    for (const tables::TrackRow& row : tables::trackRows) library.push_back(presentation::trackPath(row));
-    const auto first = static_cast<std::size_t>(presentation::listPosition);
+    for (const tables::TrackRow& row : tables::trackRows)
+        library.push_back(presentation::trackPath(trackFolder, row));
+    const auto first = static_cast<std::size_t>(show.selection.listPosition);
     audio::trackPlayer.setWindow(hwnd);
     audio::trackSwitcher.startEarly(library[first], tables::trackRows[first].title, library);
 }
@@ -153,15 +137,15 @@ void AppWindow::messageLoop() {
     for (;;) {
         // While the window is dragged the pointer is followed every 10 ms (100 moves a second).
         int wait = frameTimer.millisecondsToNextTick();
-        if (dragging() && wait > 10) wait = 10;
+        if (drag.dragging() && wait > 10) wait = 10;
         if (platform::quitSignalled()) return;
         if (hwnd->waitMessage(message, wait)) {
             if (message.type == platform::MessageType::Quit) return;
-            windowClass.windowProc(hwnd, message);
+            windowProc({show, hotRects, drag}, hwnd, message);
         }
-        followDrag();
+        drag.followDrag();
         frameTimer.poll();
-        publishMediaStatus();
+        publishMediaStatus(show);
     }
 }
 
@@ -175,7 +159,7 @@ void AppWindow::shutdown() {
         std::_Exit(1);
     }).detach();
     stopMediaControl();
-    presentation::renderer->release();
+    show.scene.release();
     // The sound stops cleanly before the window system goes: no refill thread is left writing
     // into a device that SDL is tearing down.
     audio::trackSwitcher.finish();

@@ -2,26 +2,14 @@
 
 namespace app {
 
-namespace {
-
-platform::Window* dragged = nullptr;
-int pointerStartX = 0, pointerStartY = 0;
-int windowStartX = 0, windowStartY = 0;
-
-} // namespace
-
-void beginDrag(platform::Window* window, int pressX, int pressY) {
+void WindowDrag::beginDrag(platform::Window* window, int pressX, int pressY) {
     dragged = window;
     window->position(windowStartX, windowStartY);
     pointerStartX = windowStartX + pressX;
     pointerStartY = windowStartY + pressY;
 }
 
-bool dragging() {
-    return dragged != nullptr;
-}
-
-void followDrag() {
+void WindowDrag::followDrag() {
     if (dragged == nullptr) return;
     int x = 0, y = 0;
     bool held = platform::Window::leftButtonHeld(x, y);

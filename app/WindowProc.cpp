@@ -3,7 +3,7 @@
 #include "app/HotRects.h"
 #include "app/MediaControl.h"
 #include "app/WindowDrag.h"
-#include "presentation/Playlist.h"
+#include "presentation/Show.h"
 
 #include <cstdint>
 
@@ -13,19 +13,19 @@ using platform::MessageType;
 
 namespace {
 
-void keyDown(int key) {
+void keyDown(presentation::Show& show, int key) {
     switch (key) {
     case platform::keys::escape:
         platform::Window::postQuitMessage();
         break;
     case platform::keys::space:
-        presentation::togglePause();
+        presentation::togglePause(show);
         break;
     case platform::keys::up:
-        presentation::selectPrevious();
+        presentation::selectPrevious(show);
         break;
     case platform::keys::down:
-        presentation::selectNext();
+        presentation::selectNext(show);
         break;
     default:
         break;
@@ -36,37 +36,34 @@ void keyDown(int key) {
 // the user, positive) up to 20000 steps back up the list; toward the user, negative and so
 // 32768 and above, steps on down. A forward distance above 20000 (167 notches in one message)
 // therefore also counts as toward the user.
-void wheel(int distance) {
+void wheel(presentation::Show& show, int distance) {
     auto highWord = static_cast<unsigned>(static_cast<std::uint16_t>(distance));
     if (highWord <= 20000)
-        presentation::selectPrevious();
+        presentation::selectPrevious(show);
     else
-        presentation::selectNext();
+        presentation::selectNext(show);
 }
 
 } // namespace
 
-long windowProc(platform::Window* window, const platform::Message& message) {
+long windowProc(const InputTarget& target, platform::Window* window, const platform::Message& message) {
     switch (message.type) {
     case MessageType::KeyDown:
-        keyDown(message.key);
-        return 0;
-    case MessageType::Command:
-        if ((message.command & 0xffff) == 100) platform::Window::postQuitMessage();
+        keyDown(target.show, message.key);
         return 0;
     case MessageType::Destroy:
         platform::Window::postQuitMessage();
         return 0;
     case MessageType::Media:
-        mediaAction(message.command);
+        mediaAction(target.show, message.command);
         return 0;
     case MessageType::Wheel:
-        wheel(message.wheelDistance);
+        wheel(target.show, message.wheelDistance);
         return 0;
     case MessageType::LeftButtonDown:
         // The button under the cursor acts at the press; then the press drags the window.
-        hitTestButtons();
-        beginDrag(window, message.x, message.y);
+        if (window != nullptr) hitTestButtons(target.buttons, target.show, *window);
+        target.drag.beginDrag(window, message.x, message.y);
         return 0;
     default:
         return 0;

@@ -12,7 +12,7 @@
 //            bench/frame_bench --frames=30
 // `--every-layer` as a second argument draws every layer every frame (the slow path).
 #include "presentation/FrameTick.h"
-#include "presentation/SceneLayers.h"
+#include "tables/SceneTable.h"
 #include "tables/WindowTable.h"
 #include "tests/support/SceneRig.h"
 
@@ -21,13 +21,14 @@
 #include <cstring>
 #include <vector>
 
-using namespace presentation;
-
 namespace {
+
+// Draws every layer every frame (the slow path) when set.
+bool everyLayer = false;
 
 void frame(testsupport::SceneRig& rig) {
     static std::vector<std::uint32_t> surface(tables::windowWidth * tables::windowHeight);
-    frameTick(0);
+    presentation::frameTick(rig.show);
     for (const tables::Strip& s : tables::strips) {
         std::uint32_t* to = surface.data() + s.windowY * tables::windowWidth + s.windowX;
         if (!rig.canvas.readBackInto(s.sourceX, s.sourceY, s.width, s.height, to, tables::windowWidth))
@@ -38,7 +39,8 @@ void frame(testsupport::SceneRig& rig) {
 testsupport::SceneRig& warmScene() {
     static testsupport::SceneRig rig;
     static bool warm = false;
-    for (int i = 0; i < 5 + textPhaseCount && !warm; ++i) frame(rig);
+    rig.show.scene.layers.reuseLayers = !everyLayer;
+    for (int i = 0; i < 5 + tables::textPhaseCount && !warm; ++i) frame(rig);
     warm = true;
     return rig;
 }
@@ -58,7 +60,7 @@ BENCHMARK(fullFrame)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[2], "--every-layer") == 0) reuseLayers = false;
+    if (argc == 3 && std::strcmp(argv[2], "--every-layer") == 0) everyLayer = true;
     if (argc >= 2 && std::strncmp(argv[1], "--frames=", 9) == 0) {
         testsupport::SceneRig& rig = warmScene();
         measuredFrames(rig, std::atoi(argv[1] + 9));

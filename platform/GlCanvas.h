@@ -1,9 +1,11 @@
 // The GL canvas: an offscreen OpenGL target of the canvas size and the canvas bitmap beside it.
 //
-// OpenGL renders through EGL into a pbuffer with 8 bits for each of red, green, blue and alpha
-// and a depth buffer (32 bits asked for, 24 accepted), on Mesa's surfaceless platform, so no
-// window or display is needed. The colour sizes are chosen exactly: EGL sorts deeper configs
-// first, and a 10-bit one makes every pixel of every frame cost a conversion on read-back. The
+// OpenGL renders offscreen with 8 bits for each of red, green, blue and alpha and a depth buffer
+// (32 bits asked for, 24 accepted), so no window or display is needed: on Linux through EGL into
+// a pbuffer on Mesa's surfaceless platform (platform/linux/GlCanvas.cpp), on Windows through WGL
+// into a DIB section (platform/windows/GlCanvas.cpp). The colour sizes are chosen exactly: EGL
+// sorts deeper configs first, and a 10-bit one makes every pixel of every frame cost a
+// conversion on read-back. The
 // bitmap holds the rendered pixels as the rest of the program reads them: 24-bit blue-green-red,
 // rows bottom-up, 3 x width bytes a row; `readBack` fills the rectangles asked for after a frame.
 // `readBackInto` skips the bitmap: it reads a rectangle straight into 32-bit rows top-down (the

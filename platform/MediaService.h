@@ -2,12 +2,14 @@
 // org.mpris.MediaPlayer2.<name>, so desktop media controls, media-key daemons and playerctl can
 // see what plays and steer it.
 //
-// sdbus-c++ does the D-Bus work on a thread of this service's own, which answers property reads
-// from the last published status and turns method calls into MediaActions posted to the
-// user-interface thread as messages (MessageType::Media): the frame loop never waits on D-Bus.
+// On Linux (platform/linux/MediaService.cpp) sdbus-c++ does the D-Bus work on a thread of this
+// service's own, which answers property reads from the last published status and turns method
+// calls into MediaActions posted to the user-interface thread as messages (MessageType::Media):
+// the frame loop never waits on D-Bus.
 // Without a session bus start() fails with a one-line reason; preventBusAutolaunch, called before
 // anything else uses D-Bus, keeps D-Bus libraries (SDL's) from launching a bus daemon of their
-// own, which would outlive the program.
+// own, which would outlive the program. Windows has no session bus: there the service does
+// nothing and start succeeds quietly.
 // Thread rule: start, publish and stop on the user-interface thread; everything else on the
 // service's thread. Limits: one service per process; no track list, no seeking.
 #pragma once

@@ -15,7 +15,6 @@ enum class MessageType {
     Wheel,          // wheelDistance
     LeftButtonDown, // x, y: where the button went down, in screen pixels from the window corner
     LeftButtonUp,
-    Command, // command
     Destroy, // the window is being closed (window manager, Alt+F4)
     Quit,    // posted by postQuitMessage; ends the message loop
     Media,   // command: a platform::MediaAction, from a media key or the session bus

@@ -1,99 +1,71 @@
 #include "presentation/SceneLayers.h"
 
-#include "presentation/FrameTick.h"
-#include "presentation/Playlist.h"
-#include "presentation/Scene.h"
-#include "render/Gear.h"
-#include "render/LayerBuffers.h"
-#include "tables/WindowTable.h"
-
 #include <GL/gl.h>
-#include <array>
 
 namespace presentation {
 
-bool reuseLayers = true;
-
-namespace {
-
-// What the kept layers show besides the wave phase: the angles the first two gears stood at and
-// where the list stood. A layer a phase, kept or not yet.
-struct RowLayers {
-    float angles[2] = {0, 0};
-    float listPosition = -1;
-    std::array<bool, textPhaseCount> kept{};
-    bool buffersTried = false;
-    render::LayerBuffers buffers;
-    // The canvas's strips that the window shows, where a frame from a kept layer is drawn.
-    std::array<render::CanvasRect, std::size(tables::strips)> shown{};
-};
-RowLayers layers;
-
-bool sameAsKept() {
-    return render::gears[0].angle == layers.angles[0] && render::gears[1].angle == layers.angles[1] &&
-           listPosition == layers.listPosition;
+bool SceneLayers::sameAsKept(const SceneView& view) const {
+    return view.gears[0].angle == angles[0] && view.gears[1].angle == angles[1] &&
+           view.selection.listPosition == listPosition && view.noTracks == noTracks;
 }
 
 // Starts over when what the layers show has changed: none of them holds it.
-void forgetKeptIfChanged() {
-    if (sameAsKept()) return;
-    layers.kept.fill(false);
-    layers.angles[0] = render::gears[0].angle, layers.angles[1] = render::gears[1].angle;
-    layers.listPosition = listPosition;
-}
-
-// Run between the second and the third gear.
-void drawRowsAndKeep() {
-    drawRowLayer();
-    forgetKeptIfChanged();
-    layers.kept[static_cast<std::size_t>(textPhase)] = layers.buffers.keep(textPhase);
+void SceneLayers::forgetKeptIfChanged(const SceneView& view) {
+    if (sameAsKept(view)) return;
+    kept.fill(false);
+    angles[0] = view.gears[0].angle, angles[1] = view.gears[1].angle;
+    listPosition = view.selection.listPosition;
+    noTracks = view.noTracks;
 }
 
 // The layer buffers, made on the first frame that may use them: from then on the scene is drawn
 // into them. Without them every frame is drawn whole.
-bool layersAvailable() {
+bool SceneLayers::layersAvailable() {
     if (!reuseLayers) return false;
-    if (!layers.buffersTried) {
-        layers.buffersTried = true;
+    if (!buffersTried) {
+        buffersTried = true;
         GLint viewport[4] = {0, 0, 0, 0}; // stays empty without a context: nothing is made
         glGetIntegerv(GL_VIEWPORT, viewport);
-        layers.buffers.create(viewport[2], viewport[3], textPhaseCount);
-        for (std::size_t i = 0; i < layers.shown.size(); ++i) {
+        buffers.create(viewport[2], viewport[3], tables::textPhaseCount);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
             const tables::Strip& s = tables::strips[i];
-            layers.shown[i] = {s.sourceX, viewport[3] - s.sourceY - s.height, s.width, s.height};
+            shown[i] = {s.sourceX, viewport[3] - s.sourceY - s.height, s.width, s.height};
         }
     }
-    return layers.buffers.ready();
+    return buffers.ready();
 }
 
-// Only the third gear reads or writes depth on a frame from a kept layer, and only where it is
-// filled: the depth is put back there alone (a few thousand pixels instead of the strips).
-void putKeptDepth(const render::CanvasRect& part) {
-    layers.buffers.putDepth(textPhase, part);
-}
-
-} // namespace
-
-void drawBackground() {
+void SceneLayers::drawBackground(SceneGl& gl, const SceneView& view) {
+    const int phase = view.textPhase;
     const bool available = layersAvailable();
-    const bool resting = render::gears[0].atRest() && render::gears[1].atRest();
-    const bool reuse =
-        available && resting && sameAsKept() && layers.kept[static_cast<std::size_t>(textPhase)];
-    const int shownCount = static_cast<int>(layers.shown.size());
+    const bool resting = view.gears[0].atRest() && view.gears[1].atRest();
+    const bool reuse = available && resting && sameAsKept(view) && kept[static_cast<std::size_t>(phase)];
+    const int shownCount = static_cast<int>(shown.size());
     if (reuse)
-        layers.buffers.put(textPhase, layers.shown.data(), shownCount);
+        buffers.put(phase, shown.data(), shownCount);
     else
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    renderer->applyCamera();
-    if (reuse)
-        drawGears(2, nullptr, layers.shown.data(), shownCount, putKeptDepth);
+    gl.renderer->applyCamera();
+    if (reuse) {
+        // Only the third gear reads or writes depth on a frame from a kept layer, and only where
+        // it is filled: the depth is put back there alone (a few thousand pixels instead of the
+        // strips).
+        drawGears(gl, view.gears, 2, {}, shown.data(), shownCount,
+                  [this, phase](const render::CanvasRect& part) { buffers.putDepth(phase, part); });
+        return;
+    }
+    // Between the second and the third gear.
+    const auto rows = [&gl, &view] { drawRowLayer(gl, view); };
+    const auto rowsAndKeep = [this, &gl, &view, phase] {
+        drawRowLayer(gl, view);
+        forgetKeptIfChanged(view);
+        kept[static_cast<std::size_t>(phase)] = buffers.keep(phase);
+    };
+    if (available && resting)
+        drawGears(gl, view.gears, 0, rowsAndKeep, nullptr, 0);
     else
-        drawGears(0, available && resting ? drawRowsAndKeep : drawRowLayer, nullptr, 0);
-}
-
-void forgetLayers() {
-    layers = RowLayers{};
+        drawGears(gl, view.gears, 0, rows, nullptr, 0);
 }
 
 } // namespace presentation

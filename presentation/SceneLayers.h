@@ -17,21 +17,46 @@
 // partly behind the other two.
 // From the first frame on, the scene is drawn into the layer buffers (render/LayerBuffers), which
 // give the same pixels as the canvas's own buffer. Where the driver cannot make them, and with
-// `reuseLayers` off (the slow path), every layer is drawn every frame into the canvas's buffer;
-// the picture is the same.
-// Thread rule: user-interface thread only; the renderer's context is current on it.
-// Limits: the drawing buffer and up to 17 kept layers, each 468 x 152 x 4 bytes (285 KB), and
-// two depth buffers: about 5.7 MB once every phase has been kept.
+// `reuseLayers` off (the slow path, for tests and benchmarks), every layer is drawn every frame into the
+// canvas's buffer; the picture is the same. Thread rule: user-interface thread only; the renderer's context
+// is current on it. Limits: the drawing buffer and up to 17 kept layers, each 468 x 152 x 4 bytes (285 KB),
+// and two depth buffers: about 5.7 MB once every phase has been kept.
 #pragma once
+
+#include "presentation/SceneDrawing.h"
+#include "render/LayerBuffers.h"
+#include "tables/SceneTable.h"
+#include "tables/WindowTable.h"
+
+#include <array>
+#include <iterator>
 
 namespace presentation {
 
-extern bool reuseLayers;
+class SceneLayers {
+  public:
+    // Clears the canvas and draws the three gears with the rows between the second and the third,
+    // from the phase's kept layer where it holds the first two gears and the rows.
+    void drawBackground(SceneGl& gl, const SceneView& view);
 
-// Clears the canvas and draws the three gears with the rows between the second and the third,
-// from the phase's kept layer where it holds the first two gears and the rows.
-void drawBackground();
-// Forgets the kept layers (a new renderer, a new context).
-void forgetLayers();
+    // Off: the slow path, every layer drawn every frame.
+    bool reuseLayers = true;
+
+  private:
+    bool sameAsKept(const SceneView& view) const;
+    void forgetKeptIfChanged(const SceneView& view);
+    bool layersAvailable();
+
+    // What the kept layers show besides the wave phase: the angles the first two gears stood at
+    // and where the list stood. A layer a phase, kept or not yet.
+    float angles[2] = {0, 0};
+    float listPosition = -1;
+    bool noTracks = false;
+    std::array<bool, tables::textPhaseCount> kept{};
+    bool buffersTried = false;
+    render::LayerBuffers buffers;
+    // The canvas's strips that the window shows, where a frame from a kept layer is drawn.
+    std::array<render::CanvasRect, std::size(tables::strips)> shown{};
+};
 
 } // namespace presentation

@@ -6,11 +6,6 @@
 
 namespace presentation {
 
-std::string scrollText;
-int scrollIndex = 0;
-int scrollPixel = 0;
-float scrollColour[3] = {0, 0, 0};
-
 namespace {
 
 constexpr int windowLength = 18;
@@ -43,17 +38,11 @@ constexpr Layer layers[] = {{0.3f, 114, 130, 1.0f, 3}, {0.4f, 112, 134, 2.0f, 3}
 
 } // namespace
 
-void resetScroller() {
-    scrollText.clear();
-    scrollIndex = 0, scrollPixel = 0;
-    scrollColour[0] = scrollColour[1] = scrollColour[2] = 0;
-}
-
-void buildScrollText() {
+void Scroller::buildScrollText() {
     for (const char* segment : segments) scrollText += segment;
 }
 
-void advanceScroller() {
+void Scroller::advanceScroller() {
     ++scrollPixel;
     if (scrollIndex + wrapMargin >= static_cast<int>(scrollText.size())) {
         scrollIndex = 0;
@@ -65,7 +54,7 @@ void advanceScroller() {
 
 // The layers go down in one draw, each in its own alpha, as if drawn one after another (their
 // quads stay well inside the canvas, from x 102 on).
-void drawScroller(render::GlRenderer& renderer) {
+void Scroller::drawScroller(render::GlRenderer& renderer) const {
     const std::string window = scrollText.substr(static_cast<std::size_t>(scrollIndex), windowLength);
     constexpr std::size_t count = std::size(layers);
     float colours[count][4];

@@ -15,15 +15,16 @@ class GlRenderer;
 
 namespace presentation {
 
-extern std::string scrollText;
-extern int scrollIndex;
-extern int scrollPixel;
-extern float scrollColour[3];
+class Scroller {
+  public:
+    void buildScrollText();
+    void advanceScroller();
+    void drawScroller(render::GlRenderer& renderer) const;
 
-void buildScrollText();
-void advanceScroller();
-void drawScroller(render::GlRenderer& renderer);
-// Empties the text and puts the scroller back to its start (for tests).
-void resetScroller();
+    std::string scrollText;
+    int scrollIndex = 0; // the first character of the window
+    int scrollPixel = 0; // how far the window has slid left since its last character step
+    float scrollColour[3] = {0, 0, 0};
+};
 
 } // namespace presentation

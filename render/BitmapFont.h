@@ -14,11 +14,10 @@ namespace render {
 
 class BitmapFont {
   public:
-    virtual ~BitmapFont() = default;
     void paintGlyphs(std::uint8_t* pixels) const;
 };
 
 extern const std::uint8_t glyphBits[196];
-extern BitmapFont bitmapFont;
+extern const BitmapFont bitmapFont;
 
 } // namespace render

@@ -1,18 +1,9 @@
 #include "render/Gear.h"
 
-#include "tables/SceneTable.h"
-
 #include <GL/gl.h>
 #include <cmath>
 
 namespace render {
-
-Gear gears[3] = {Gear(tables::gearPlacements[0].teeth), Gear(tables::gearPlacements[1].teeth),
-                 Gear(tables::gearPlacements[2].teeth)};
-
-void resetGears() {
-    for (Gear& g : gears) g = Gear(g.teeth);
-}
 
 namespace {
 

@@ -32,7 +32,6 @@ struct GearPrimitive {
 class Gear {
   public:
     explicit Gear(int teeth);
-    virtual ~Gear() = default;
 
     void rotateBy(float delta);
     // One easing step and the geometry built for the new angle, then sent.
@@ -57,10 +56,5 @@ class Gear {
   private:
     std::vector<GearPrimitive> geometry;
 };
-
-extern Gear gears[3];
-
-// Puts the three gears back at rest at angle 0 (for tests).
-void resetGears();
 
 } // namespace render

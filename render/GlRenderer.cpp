@@ -22,11 +22,7 @@ void Camera::set(float eyeX, float eyeY, float eyeZ, float eyeW, float centreX, 
     up = {upX, upY, upZ, upW};
 }
 
-GlRenderer::GlRenderer(const RenderTarget& t) : projection(new Projection), target(t) {}
-
-GlRenderer::~GlRenderer() {
-    delete projection;
-}
+GlRenderer::GlRenderer(const RenderTarget& t) : target(t) {}
 
 void GlRenderer::createContext() {
     platform::GlCanvas* dc = *target.renderDC;
@@ -61,8 +57,8 @@ void GlRenderer::reshape(int width, int height) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(projection->fieldOfView, static_cast<double>(width) / static_cast<double>(height),
-                   projection->nearPlane, projection->farPlane);
+    gluPerspective(projection.fieldOfView, static_cast<double>(width) / static_cast<double>(height),
+                   projection.nearPlane, projection.farPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -104,8 +100,8 @@ void GlRenderer::uploadTexture(TextureImage& image, bool repeat) {
 }
 
 void GlRenderer::applyCamera() {
-    gluLookAt(camera->eye.x, camera->eye.y, camera->eye.z, camera->centre.x, camera->centre.y,
-              camera->centre.z, camera->up.x, camera->up.y, camera->up.z);
+    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z,
+              camera.up.x, camera.up.y, camera.up.z);
 }
 
 // The overlay writes no depth, so a fragment of alpha 0 leaves its pixel as it found it; the

@@ -22,9 +22,7 @@ namespace render {
 
 class TextureImage;
 
-class Projection {
-  public:
-    virtual ~Projection() = default;
+struct Projection {
     float fieldOfView = 0; // vertical, degrees
     float nearPlane = 0;
     float farPlane = 0;
@@ -63,7 +61,6 @@ struct TextRun {
 class GlRenderer {
   public:
     explicit GlRenderer(const RenderTarget& target);
-    virtual ~GlRenderer();
 
     void createContext();
     void initState();
@@ -86,8 +83,8 @@ class GlRenderer {
     void drawTextRuns(const TextRun* runs, int count);
     void release();
 
-    Projection* projection;
-    Camera* camera = nullptr;
+    Projection projection;
+    Camera camera;
     std::uint32_t fontTexture = 0;
 
   private:

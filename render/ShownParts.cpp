@@ -49,14 +49,14 @@ bool overlap(const CanvasRect& a, const CanvasRect& b, CanvasRect& both) {
 } // namespace
 
 void drawWithin(const float low[3], const float high[3], const CanvasRect* shown, int shownCount,
-                const std::function<void()>& send, void (*prepare)(const CanvasRect&)) {
+                const std::function<void()>& send, const std::function<void(const CanvasRect&)>& prepare) {
     CanvasRect bounds{};
     if (!projectedBounds(low, high, bounds)) {
-        for (int i = 0; prepare != nullptr && i < shownCount; ++i) prepare(shown[i]);
+        for (int i = 0; prepare && i < shownCount; ++i) prepare(shown[i]);
         send();
         return;
     }
-    for (int i = 0; prepare != nullptr && i < shownCount; ++i) {
+    for (int i = 0; prepare && i < shownCount; ++i) {
         CanvasRect part{};
         if (overlap(bounds, shown[i], part)) prepare(part);
     }

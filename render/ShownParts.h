@@ -26,6 +26,7 @@ struct CanvasRect {
 // for each rectangle the sends may change (each whole shown rectangle before an unclipped send),
 // all before the first send. Leaves the scissor test off.
 void drawWithin(const float low[3], const float high[3], const CanvasRect* shown, int shownCount,
-                const std::function<void()>& send, void (*prepare)(const CanvasRect&) = nullptr);
+                const std::function<void()>& send,
+                const std::function<void(const CanvasRect&)>& prepare = {});
 
 } // namespace render

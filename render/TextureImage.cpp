@@ -23,10 +23,6 @@ TextureImage::TextureImage(std::uint32_t w, std::uint32_t h, std::uint32_t bits)
     create(w, h, bits);
 }
 
-TextureImage::~TextureImage() {
-    destroy();
-}
-
 void TextureImage::create(std::uint32_t w, std::uint32_t h, std::uint32_t bits) {
     bitsPerPixel = bits;
     bytesPerPixel = bits / 8;

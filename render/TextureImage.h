@@ -17,7 +17,6 @@ namespace render {
 class TextureImage {
   public:
     TextureImage(std::uint32_t width, std::uint32_t height, std::uint32_t bitsPerPixel);
-    virtual ~TextureImage();
 
     void create(std::uint32_t width, std::uint32_t height, std::uint32_t bitsPerPixel);
     void destroy();

@@ -1,5 +1,5 @@
 // The scene's fixed numbers: the projection, the camera, the three gears and where they stand,
-// and the colours of the glow texture they wear.
+// the colours of the glow texture they wear, and the wave of the titles.
 //
 // One source for the scene set-up and drawing, the tests and the benchmarks.
 #pragma once
@@ -44,5 +44,10 @@ inline constexpr Colour glowFill{0.345f, 0.38f, 0.564f, 0.8f};
 inline constexpr Colour glowRings{0.545f, 0.58f, 0.764f, 0.8f};
 inline constexpr int glowRingCount = 60;
 inline constexpr float glowRingIntensity = 1.2f;
+
+// The titles' wave runs through 17 phases, 0 to 16, each pi / 8 (to nine digits) on from the
+// last: phase 16 gives the wave of phase 0, which is so shown on two frames in a row.
+inline constexpr int textPhaseCount = 17;
+inline constexpr float textPhaseStep = 0.392699075f;
 
 } // namespace tables

@@ -13,7 +13,7 @@ class AudioTest : public MusicdiskTest {};
 
 TEST_F(AudioTest, FirstTrackReachesTheSoundDevice) {
     launch();
-    std::string track = decodedTrack("hollowmere.ogg");
+    std::string track = decodedTrack(0);
     std::size_t sound = track.find_first_not_of('\0');
     sound -= sound % 4;
     ASSERT_TRUE(heard(audioPath, track.substr(sound + 44100 * 4, 4096))); // a second in
@@ -31,7 +31,7 @@ TEST_F(AudioTest, FirstTrackReachesTheSoundDevice) {
 
 TEST_F(AudioTest, DownSwitchesToTheNextTrack) {
     launch();
-    std::string first = decodedTrack("hollowmere.ogg"), next = decodedTrack("mere2.ogg");
+    std::string first = decodedTrack(0), next = decodedTrack(1);
     ASSERT_TRUE(heard(audioPath, first.substr(44100, 4096))) << "the first track was not played";
     key("Down");
     // A quarter of a second into the second track's sound.
@@ -44,7 +44,7 @@ TEST_F(AudioTest, DownSwitchesToTheNextTrack) {
 TEST_F(AudioTest, SpaceSilencesAndResumesWhereItStopped) {
     launch();
     const std::size_t anchor = 44100 * 2; // half a second into the track
-    ASSERT_TRUE(heard(audioPath, decodedTrack("hollowmere.ogg").substr(anchor, 4096)));
+    ASSERT_TRUE(heard(audioPath, decodedTrack(0).substr(anchor, 4096)));
     key("space");
     std::this_thread::sleep_for(1000ms);
     key("space");
@@ -52,7 +52,7 @@ TEST_F(AudioTest, SpaceSilencesAndResumesWhereItStopped) {
     key("Escape");
     ASSERT_TRUE(musicdisk->waitExit(10s).has_value());
     std::string played = readFile(audioPath);
-    std::string track = decodedTrack("hollowmere.ogg");
+    std::string track = decodedTrack(0);
     // Where the track lies in what was played.
     std::size_t found = played.find(track.substr(anchor, 4096));
     ASSERT_NE(found, std::string::npos) << "the track was not played";

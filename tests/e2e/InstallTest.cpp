@@ -97,7 +97,7 @@ TEST_F(InstallTest, StartedFromElsewhereItFindsItsTracksAndTheMenuFindsItsWindow
     binary = (prefix / "bin/glasswing").string();
     workDir = "/tmp";
     launch();
-    std::string track = decodedTrack("hollowmere.ogg");
+    std::string track = decodedTrack(0);
     std::size_t sound = track.find_first_not_of('\0');
     sound -= sound % 4;
     EXPECT_TRUE(heard(audioPath, track.substr(sound, 44100 * 4))) << musicdisk->stderrText();

@@ -21,7 +21,7 @@ std::string trimmed(std::string text) {
 
 // The first seconds of a row's track, as the device plays them.
 std::string trackStart(int row) {
-    std::string track = decodedTrack(presentation::trackFileName(tables::trackRows[row]).c_str());
+    std::string track = decodedTrack(row);
     std::size_t sound = track.find_first_not_of('\0');
     sound -= sound % 4;
     return track.substr(sound, 44100 * 4);
@@ -58,7 +58,7 @@ TEST_F(MprisTest, PlayerctlSeesTheSelectedTrackAndSwitchesIt) {
         return list.find("glasswing") != std::string::npos;
     })) << "playerctl -l does not list glasswing";
     EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, tables::trackRows[0].title));
-    const std::string samples = decodedTrack(presentation::trackFileName(tables::trackRows[0]).c_str());
+    const std::string samples = decodedTrack(0);
     EXPECT_EQ(playerctl({"metadata", "mpris:length"}),
               std::to_string(static_cast<long long>(samples.size() / 4 * 1000000.0 / 44100)));
 

@@ -110,15 +110,6 @@ bool MusicdiskTest::waitForFrames() {
     });
 }
 
-bool eventually(const std::function<bool()>& condition, std::chrono::seconds deadline) {
-    auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 bool inStrip(int x, int y) {
     for (const tables::Strip& s : tables::strips)
         if (x >= s.windowX && x < s.windowX + s.width && y >= s.windowY && y < s.windowY + s.height)
@@ -137,10 +128,6 @@ int channelDistance(std::uint32_t a, std::uint32_t b) {
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string decodedTrack(const char* name) {
-    return testsupport::decodeAll(std::string(GLASSWING_BUILD_DIR) + "/tracks/" + name);
 }
 
 bool heard(const std::string& path, const std::string& probe, std::chrono::seconds deadline) {

@@ -2,6 +2,8 @@
 // X server, with its sound going to SDL's disk writer so tests can hear what it plays.
 #pragma once
 
+#include "tests/support/BuiltInTracks.h"
+#include "tests/support/Polling.h"
 #include "tests/support/Process.h"
 #include "tests/support/Xvfb.h"
 
@@ -59,16 +61,13 @@ class MusicdiskTest : public ::testing::Test {
     int windowTimeoutMs = 10000;
 };
 
-// Asks `condition` every 50 ms until it holds; false if it still does not after the deadline.
-bool eventually(const std::function<bool()>& condition,
-                std::chrono::seconds deadline = std::chrono::seconds(10));
+using testsupport::decodedTrack;
+using testsupport::eventually;
 std::string readFile(const std::string& path);
 // Whether the window pixel (x, y) lies in one of the three strips.
 bool inStrip(int x, int y);
 // The largest difference of one colour channel between two 0xRRGGBB pixels.
 int channelDistance(std::uint32_t a, std::uint32_t b);
-// A built-in track decoded as the device would play it.
-std::string decodedTrack(const char* name);
 // Waits until `probe` shows up in what the device has played so far (SDL's disk writer lags by
 // at most its own small buffer); false after the deadline.
 bool heard(const std::string& path, const std::string& probe,

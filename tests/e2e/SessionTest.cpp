@@ -31,7 +31,7 @@ class SessionTest : public MusicdiskTest {
   protected:
     // The first seconds of a row's track, as the device plays them.
     static std::string trackStart(int row) {
-        std::string track = decodedTrack(presentation::trackFileName(tables::trackRows[row]).c_str());
+        std::string track = decodedTrack(row);
         std::size_t sound = track.find_first_not_of('\0');
         sound -= sound % 4;
         return track.substr(sound, 44100 * 4);

@@ -87,8 +87,7 @@ TEST_F(SkinWindowTest, ShapeLeavesOutExactlyTheKeyColourAndOpacityIs220) {
 
 TEST_F(SkinWindowTest, StarsActOnceAndBordersDoNothing) {
     launch();
-    std::string first = decodedTrack("hollowmere.ogg"), second = decodedTrack("mere2.ogg"),
-                third = decodedTrack("vesper.ogg");
+    std::string first = decodedTrack(0), second = decodedTrack(1), third = decodedTrack(2);
     ASSERT_TRUE(heard(audioPath, first.substr(44100, 4096)));
 
     clickAt(78, 277); // the pause rectangle's left border: on the star, but not inside
@@ -113,7 +112,7 @@ TEST_F(SkinWindowTest, StarsActOnceAndBordersDoNothing) {
 
 TEST_F(SkinWindowTest, WheelStepsForwardAndBack) {
     launch();
-    std::string second = decodedTrack("mere2.ogg"), first = decodedTrack("hollowmere.ogg");
+    std::string second = decodedTrack(1), first = decodedTrack(0);
     ASSERT_TRUE(heard(audioPath, first.substr(44100, 4096)));
     pointTo(330, 200);
     xserver->xdotool({"click", "5"}); // toward the user: down the list

@@ -36,11 +36,6 @@ std::uint32_t blend(std::uint32_t front, std::uint32_t back, double alpha) {
     return out;
 }
 
-// A built-in track decoded, by its place in the playlist.
-std::string playlistTrack(int row) {
-    return testsupport::decodeAll(std::string(GLASSWING_BUILD_DIR) + "/" + tables::trackRows[row].file);
-}
-
 enum class Desktop { Bare, Openbox, Compositor };
 
 class WindowAppearanceTest : public MusicdiskTest {
@@ -207,7 +202,7 @@ TEST_F(WindowAppearanceTest, ScaleTwoMagnifiesEveryPixelAndTheButtonsWork) {
     })) << wrong
         << " pixels are not 2 x 2 blocks of the single-size window";
 
-    std::string first = playlistTrack(0), next = playlistTrack(1);
+    std::string first = decodedTrack(0), next = decodedTrack(1);
     ASSERT_GT(first.size(), 44100u + 4096u);
     ASSERT_TRUE(heard(audioPath, first.substr(44100, 4096)));
     const tables::ButtonRect& button = tables::nextButton;
@@ -252,7 +247,7 @@ TEST_F(WindowAppearanceTest, WithoutAnOpenGlContextTheMusicdiskRunsOnWithoutItsS
     ASSERT_NE(box, 0u) << musicdisk->stderrText();
     xserver->xdotool({"key", "--window", std::to_string(box), "Return"});
     expectScreenRight(red, false);
-    std::string first = playlistTrack(0);
+    std::string first = decodedTrack(0);
     ASSERT_GT(first.size(), 44100u + 4096u);
     EXPECT_TRUE(heard(audioPath, first.substr(44100, 4096)));
     key("Escape");

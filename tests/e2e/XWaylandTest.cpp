@@ -21,16 +21,13 @@
 using namespace std::chrono_literals;
 using e2e::channelDistance;
 using e2e::inStrip;
+using testsupport::eventually;
 
 namespace {
 
-bool eventually(const std::function<bool()>& condition, std::chrono::seconds deadline = 15s) {
-    for (auto end = std::chrono::steady_clock::now() + deadline; std::chrono::steady_clock::now() < end;) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(200ms);
-    }
-    return false;
-}
+// Weston and its Xwayland take longer to come up than a bare X server, and a screenshot of it
+// takes a while: asked less often, for longer.
+constexpr std::chrono::milliseconds westonDeadline = 15s, westonPoll = 200ms;
 
 class Weston {
   public:
@@ -44,14 +41,16 @@ class Weston {
                                      "--debug", "--socket=" + socket, "--width=1024", "--height=768",
                                      "--idle-time=0"},
             env());
-        eventually([&] {
-            const std::string log = server->stderrText(), said = "listening on display :";
-            const std::size_t at = log.find(said);
-            if (at == std::string::npos) return false;
-            const std::size_t from = at + said.size() - 1; // keep the colon
-            xDisplay = log.substr(from, log.find_first_not_of("0123456789", from + 1) - from);
-            return true;
-        });
+        eventually(
+            [&] {
+                const std::string log = server->stderrText(), said = "listening on display :";
+                const std::size_t at = log.find(said);
+                if (at == std::string::npos) return false;
+                const std::size_t from = at + said.size() - 1; // keep the colon
+                xDisplay = log.substr(from, log.find_first_not_of("0123456789", from + 1) - from);
+                return true;
+            },
+            westonDeadline, westonPoll);
     }
     ~Weston() {
         server.reset();
@@ -88,11 +87,13 @@ TEST(XWaylandTest, KeyPixelsShowWhatLiesBehindAndTheRestIsBlendedByItsAlpha) {
     int sw = 0, sh = 0;
     std::vector<std::uint32_t> before;
     // The desktop as it settles after start-up: two pictures in a row alike.
-    ASSERT_TRUE(eventually([&] {
-        auto previous = before;
-        before = weston.screenshot(sw, sh);
-        return !before.empty() && before == previous;
-    }));
+    ASSERT_TRUE(eventually(
+        [&] {
+            auto previous = before;
+            before = weston.screenshot(sw, sh);
+            return !before.empty() && before == previous;
+        },
+        westonDeadline, westonPoll));
 
     testsupport::ChildProcess musicdisk({GLASSWING_BINARY},
                                         {{"DISPLAY", weston.xDisplay}, {"SDL_AUDIODRIVER", "dummy"}},
@@ -101,39 +102,44 @@ TEST(XWaylandTest, KeyPixelsShowWhatLiesBehindAndTheRestIsBlendedByItsAlpha) {
     ASSERT_NE(window, 0u) << musicdisk.stderrText();
     std::string report;
     int transparent = 0, blended = 0;
-    bool right = eventually([&] {
-        int wx = 0, wy = 0, ww = 0, wh = 0, w = 0, h = 0;
-        x.geometry(window, wx, wy, ww, wh);
-        std::vector<bool> inShape(static_cast<std::size_t>(ww) * wh, false);
-        for (const auto& r : x.boundingShape(window))
-            for (int y = std::max(r.y, 0); y < r.y + r.height && y < wh; ++y)
-                for (int c = std::max(r.x, 0); c < r.x + r.width && c < ww; ++c) inShape[y * ww + c] = true;
-        auto own = x.windowContents(window, true);
-        auto shot = weston.screenshot(w, h);
-        if (own.size() != inShape.size() || shot.size() != before.size()) return false;
-        transparent = blended = 0;
-        report.clear();
-        for (int y = 0; y < wh; ++y)
-            for (int c = 0; c < ww; ++c) {
-                int sx = wx + c, sy = wy + y;
-                if (inStrip(c, y) || sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-                std::size_t i = static_cast<std::size_t>(sy) * w + sx;
-                std::uint32_t back = before[i], pixel = own[y * ww + c], expected = back;
-                if (inShape[y * ww + c]) { // premultiplied: the pixel plus what its alpha leaves of the back
-                    std::uint32_t alpha = pixel >> 24;
-                    expected = 0;
-                    for (int shift : {0, 8, 16})
-                        expected |= std::min(255u, (pixel >> shift & 0xff) +
-                                                       (back >> shift & 0xff) * (255 - alpha) / 255)
-                                    << shift;
+    bool right = eventually(
+        [&] {
+            int wx = 0, wy = 0, ww = 0, wh = 0, w = 0, h = 0;
+            x.geometry(window, wx, wy, ww, wh);
+            std::vector<bool> inShape(static_cast<std::size_t>(ww) * wh, false);
+            for (const auto& r : x.boundingShape(window))
+                for (int y = std::max(r.y, 0); y < r.y + r.height && y < wh; ++y)
+                    for (int c = std::max(r.x, 0); c < r.x + r.width && c < ww; ++c)
+                        inShape[y * ww + c] = true;
+            auto own = x.windowContents(window, true);
+            auto shot = weston.screenshot(w, h);
+            if (own.size() != inShape.size() || shot.size() != before.size()) return false;
+            transparent = blended = 0;
+            report.clear();
+            for (int y = 0; y < wh; ++y)
+                for (int c = 0; c < ww; ++c) {
+                    int sx = wx + c, sy = wy + y;
+                    if (inStrip(c, y) || sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                    std::size_t i = static_cast<std::size_t>(sy) * w + sx;
+                    std::uint32_t back = before[i], pixel = own[y * ww + c], expected = back;
+                    if (inShape[y * ww +
+                                c]) { // premultiplied: the pixel plus what its alpha leaves of the back
+                        std::uint32_t alpha = pixel >> 24;
+                        expected = 0;
+                        for (int shift : {0, 8, 16})
+                            expected |= std::min(255u, (pixel >> shift & 0xff) +
+                                                           (back >> shift & 0xff) * (255 - alpha) / 255)
+                                        << shift;
+                    }
+                    (inShape[y * ww + c] ? blended : transparent)++;
+                    if (channelDistance(shot[i], expected) > 3 && report.empty())
+                        report = "window pixel (" + std::to_string(c) + ", " + std::to_string(y) +
+                                 "): screen " + std::to_string(shot[i]) + ", expected " +
+                                 std::to_string(expected);
                 }
-                (inShape[y * ww + c] ? blended : transparent)++;
-                if (channelDistance(shot[i], expected) > 3 && report.empty())
-                    report = "window pixel (" + std::to_string(c) + ", " + std::to_string(y) + "): screen " +
-                             std::to_string(shot[i]) + ", expected " + std::to_string(expected);
-            }
-        return report.empty() && transparent > 0 && blended > 0;
-    });
+            return report.empty() && transparent > 0 && blended > 0;
+        },
+        westonDeadline, westonPoll);
     EXPECT_TRUE(right) << report << " (" << transparent << " transparent, " << blended << " blended pixels)";
 }
 

@@ -1,41 +1,27 @@
 // A real canvas for rendering tests: EGL on Mesa's surfaceless platform at the canvas size, with
-// the renderer set up as the scene does (its projection, the fixed state, the font texture, the
-// scene's camera and light 1), and the canvas bitmap read back after a frame.
+// the renderer set up by the scene's own set-up (presentation::setupRenderer: its projection, the
+// fixed state, the font texture, the scene's camera and light 1), and the canvas bitmap read
+// back after a frame.
 #pragma once
 
 #include "platform/GlCanvas.h"
 #include "presentation/Scene.h"
-#include "render/BitmapFont.h"
 #include "render/GlRenderer.h"
 #include "render/TextureImage.h"
 #include "tables/SceneTable.h"
 #include "tables/WindowTable.h"
 
-#include <array>
 #include <cstdint>
 #include <gtest/gtest.h>
-#include <memory>
 
 class CanvasTest : public ::testing::Test {
   protected:
     void SetUp() override {
         bits = canvas.createBitmap(width, height);
-        ASSERT_NE(canvas.choosePixelFormat({24, 32}), 0) << "no EGL configuration";
+        ASSERT_NE(canvas.choosePixelFormat({}), 0) << "no EGL configuration";
         ASSERT_TRUE(canvas.setPixelFormat(1));
-        renderer.projection->fieldOfView = tables::fieldOfView;
-        renderer.projection->nearPlane = tables::nearPlane;
-        renderer.projection->farPlane = tables::farPlane;
-        renderer.createContext();
+        presentation::setupRenderer(renderer, font);
         ASSERT_NE(glContext, nullptr);
-        renderer.initState();
-        render::bitmapFont.paintGlyphs(font.pixels.data());
-        font.bitsPerPixel = 0;
-        renderer.uploadTexture(font, false);
-        renderer.fontTexture = font.textureName;
-        camera.reset(presentation::newCamera());
-        renderer.camera = camera.get();
-        renderer.applyCamera();
-        render::setupLight();
     }
     void TearDown() override { renderer.release(); }
 
@@ -53,6 +39,5 @@ class CanvasTest : public ::testing::Test {
     void* glContext = nullptr;
     render::GlRenderer renderer{render::RenderTarget{&dc, &glContext, &width, &height}};
     render::TextureImage font{128, 64, 8};
-    std::unique_ptr<render::Camera> camera;
     std::uint8_t* bits = nullptr;
 };

@@ -2,23 +2,25 @@
 
 using namespace audio;
 using namespace presentation;
-using namespace render;
 
 namespace {
 
-class FrameTickTest : public SceneTest {};
+class FrameTickTest : public SceneTest {
+  protected:
+    void nextFrame() { frameTick(show()); }
+};
 
 TEST_F(FrameTickTest, SetupLeavesRowZeroPlayingAndTheAnimationAtItsStart) {
-    EXPECT_EQ(listPosition, 0);
-    EXPECT_FALSE(paused);
+    EXPECT_EQ(selection().listPosition, 0);
+    EXPECT_FALSE(selection().paused);
     EXPECT_EQ(rig->tracks.opens(), 1);
     EXPECT_EQ(rig->tracks.lastOpenedRow(), 0);
-    EXPECT_EQ(scrollIndex, 0);
-    EXPECT_EQ(textPhase, 0);
-    EXPECT_EQ(trackFiles.size(), 6u);
-    EXPECT_EQ(trackTitles[5], "PROJ.SILVERDAL");
+    EXPECT_EQ(show().scroller.scrollIndex, 0);
+    EXPECT_EQ(show().textPhase, 0);
+    EXPECT_EQ(show().playlist.trackFiles.size(), 6u);
+    EXPECT_EQ(show().playlist.trackTitles[5], "PROJ.SILVERDAL");
     // The glow's last two rows and columns stay opaque black.
-    const auto& glow = glowTexture->pixels;
+    const auto& glow = show().scene.glowTexture->pixels;
     for (int i : {126, 127})
         for (int j = 0; j < 128; ++j) {
             EXPECT_EQ(glow[(i * 128 + j) * 4 + 3], 255);
@@ -28,12 +30,12 @@ TEST_F(FrameTickTest, SetupLeavesRowZeroPlayingAndTheAnimationAtItsStart) {
 }
 
 TEST_F(FrameTickTest, DownShowsFourQuarterStepsAndSwitchesWhileDrawingThreeQuarters) {
-    selectNext(); // the key, between two ticks
+    selectNext(show()); // the key, between two ticks
     std::vector<float> shown;
     std::vector<int> opensAfter;
     for (int tick = 0; tick < 4; ++tick) {
-        shown.push_back(listPosition); // what this tick draws
-        frameTick(0);
+        shown.push_back(selection().listPosition); // what this tick draws
+        nextFrame();
         opensAfter.push_back(rig->tracks.opens());
     }
     EXPECT_EQ(shown, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
@@ -42,10 +44,10 @@ TEST_F(FrameTickTest, DownShowsFourQuarterStepsAndSwitchesWhileDrawingThreeQuart
 }
 
 TEST_F(FrameTickTest, EndOfTheLastTrackWrapsInOneTick) {
-    listPosition = 5;
+    selection().listPosition = 5;
     trackFinished = true;
-    frameTick(0);
-    EXPECT_EQ(listPosition, 0);
+    nextFrame();
+    EXPECT_EQ(selection().listPosition, 0);
     EXPECT_FALSE(trackFinished);
     EXPECT_EQ(rig->tracks.lastOpenedRow(), 0);
     EXPECT_EQ(rig->tracks.opens(), 2);
@@ -53,39 +55,40 @@ TEST_F(FrameTickTest, EndOfTheLastTrackWrapsInOneTick) {
 
 TEST_F(FrameTickTest, EndOfATrackSlidesToTheNextRow) {
     trackFinished = true;
-    frameTick(0); // steps 1 and 5: two quarter steps
-    EXPECT_EQ(listPosition, 0.5f);
-    frameTick(0);
-    frameTick(0);
-    EXPECT_EQ(listPosition, 1);
+    nextFrame(); // steps 1 and 5: two quarter steps
+    EXPECT_EQ(selection().listPosition, 0.5f);
+    nextFrame();
+    nextFrame();
+    EXPECT_EQ(selection().listPosition, 1);
     EXPECT_EQ(rig->tracks.lastOpenedRow(), 1);
 }
 
 TEST_F(FrameTickTest, PauseToggleBeforeTheSwitchShortensTheSlideByAFrame) {
     trackFinished = true;
-    frameTick(0);
-    togglePause();        // unmutes the finished track...
+    nextFrame();
+    togglePause(show());  // unmutes the finished track...
     trackFinished = true; // ...whose end the audio thread then reports once more
-    frameTick(0);
-    EXPECT_EQ(listPosition, 1);
+    nextFrame();
+    EXPECT_EQ(selection().listPosition, 1);
     EXPECT_EQ(rig->tracks.lastOpenedRow(), 1);
 }
 
 TEST_F(FrameTickTest, TextPhaseRunsZeroToSixteenAndStandsStillWhilePaused) {
     std::vector<int> phases;
     for (int tick = 0; tick < 18; ++tick) {
-        frameTick(0);
-        phases.push_back(textPhase);
+        nextFrame();
+        phases.push_back(show().textPhase);
     }
     std::vector<int> expected{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0, 1};
     EXPECT_EQ(phases, expected);
-    togglePause();
-    int scrollBefore = scrollPixel + 9 * scrollIndex;
-    float gearBefore = gears[2].angle;
-    for (int tick = 0; tick < 5; ++tick) frameTick(0);
-    EXPECT_EQ(textPhase, 1);
-    EXPECT_GT(scrollPixel + 9 * scrollIndex, scrollBefore); // the scroller goes on
-    EXPECT_GT(gears[2].angle, gearBefore);                  // and so does the third gear
+    togglePause(show());
+    const Scroller& scroller = show().scroller;
+    int scrollBefore = scroller.scrollPixel + 9 * scroller.scrollIndex;
+    float gearBefore = show().gears[2].angle;
+    for (int tick = 0; tick < 5; ++tick) nextFrame();
+    EXPECT_EQ(show().textPhase, 1);
+    EXPECT_GT(scroller.scrollPixel + 9 * scroller.scrollIndex, scrollBefore); // the scroller goes on
+    EXPECT_GT(show().gears[2].angle, gearBefore);                             // and so does the third gear
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 #include "tests/integration/SceneFixture.h"
 
-using namespace audio;
 using namespace presentation;
-using namespace render;
 
 namespace {
 
@@ -29,7 +27,7 @@ TEST_F(SceneDrawingTest, TitlesAndDescriptionFollowTheListPosition) {
     for (Case c : {Case{2, {50, 60, -1, 80, 90, 100}, 47}, Case{2.25f, {47, 57, 67, 77, 87, 97}, 39},
                    Case{2.75f, {42, 52, 62, 72, 82, 92}, 24}}) {
         SCOPED_TRACE("listPosition " + std::to_string(c.position));
-        listPosition = c.position;
+        selection().listPosition = c.position;
         render();
         for (int row = 0; row < 6; ++row) {
             if (c.smallTitleY[row] < 0) continue;
@@ -44,11 +42,11 @@ TEST_F(SceneDrawingTest, TitlesAndDescriptionFollowTheListPosition) {
 }
 
 TEST_F(SceneDrawingTest, PauseLabelIsOpaqueOnlyWithTheLastRowSelected) {
-    paused = true;
-    listPosition = 5;
+    selection().paused = true;
+    selection().listPosition = 5;
     render();
     EXPECT_EQ(brightestRed(300, 122, 360, 131), 255);
-    listPosition = 3;
+    selection().listPosition = 3;
     render();
     int red = brightestRed(300, 122, 360, 131);
     EXPECT_GT(red, 200);
@@ -56,10 +54,10 @@ TEST_F(SceneDrawingTest, PauseLabelIsOpaqueOnlyWithTheLastRowSelected) {
 }
 
 TEST_F(SceneDrawingTest, DescriptionSlidingFromTheFirstRowTakesTheGearsAlpha) {
-    listPosition = 0.25f;
+    selection().listPosition = 0.25f;
     render();
     int firstRow = brightestRed(5, 31, 60, 40);
-    listPosition = 2.25f;
+    selection().listPosition = 2.25f;
     render();
     int otherRow = brightestRed(5, 31, 60, 40);
     EXPECT_NEAR(firstRow, 0.9 * 255 + 0.1 * 13, 3);
@@ -72,7 +70,7 @@ TEST_F(SceneDrawingTest, ScrollerRunsThroughItsStrip) {
     std::vector<std::uint32_t> before;
     for (int y = 100; y < 144; ++y)
         for (int x = 110; x < 266; ++x) before.push_back(pixel(x, y));
-    advanceScroller();
+    show().scroller.advanceScroller();
     render();
     std::vector<std::uint32_t> after;
     for (int y = 100; y < 144; ++y)

@@ -1,12 +1,9 @@
-// The whole scene on a real canvas (testsupport::SceneRig) as a test fixture.
+// The whole show on a real canvas (testsupport::SceneRig) as a test fixture.
 #pragma once
 
 #include "audio/TrackPlayer.h"
 #include "presentation/FrameTick.h"
-#include "presentation/Playlist.h"
-#include "presentation/Scene.h"
-#include "presentation/Scroller.h"
-#include "render/Gear.h"
+#include "presentation/Show.h"
 #include "tests/support/SceneRig.h"
 
 #include <algorithm>
@@ -18,6 +15,8 @@ class SceneTest : public ::testing::Test {
     void SetUp() override { rig = std::make_unique<testsupport::SceneRig>(); }
     void TearDown() override { rig.reset(); }
     void render() { rig->render(); }
+    presentation::Show& show() { return rig->show; }
+    presentation::Selection& selection() { return rig->show.selection; }
     std::uint32_t pixel(int x, int y) const { return rig->pixel(x, y); }
     // The brightest red value in the rectangle [x0, x1) x [y0, y1).
     int brightestRed(int x0, int y0, int x1, int y1) const {
@@ -28,5 +27,5 @@ class SceneTest : public ::testing::Test {
     }
 
     std::unique_ptr<testsupport::SceneRig> rig;
-    const int width = 468, height = 152;
+    const int width = tables::canvasWidth, height = tables::canvasHeight;
 };

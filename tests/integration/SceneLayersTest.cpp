@@ -2,7 +2,6 @@
 // same 300 frames under the same scripted input (selections both ways, a slide caught midway, a
 // pause and its resume, the end of a track) must show the same three strips, pixel for pixel.
 // Many frames, not one: the software rasteriser's edge pixels can depend on the calls around them.
-#include "presentation/SceneLayers.h"
 #include "tables/WindowTable.h"
 #include "tests/integration/SceneFixture.h"
 
@@ -29,16 +28,16 @@ constexpr ScriptStep script[] = {
 };
 constexpr int frameCount = 300;
 
-void give(Input input) {
+void give(Show& show, Input input) {
     switch (input) {
     case Input::Down:
-        selectNext();
+        selectNext(show);
         break;
     case Input::Up:
-        selectPrevious();
+        selectPrevious(show);
         break;
     case Input::Space:
-        togglePause();
+        togglePause(show);
         break;
     case Input::TrackEnd:
         audio::trackFinished = true;
@@ -48,13 +47,14 @@ void give(Input input) {
 
 // The three strips of every frame, each frame's pixels strip after strip, row by row.
 std::vector<std::vector<std::uint32_t>> playScript(bool layered) {
-    testsupport::SceneRig rig;
-    reuseLayers = layered;
+    testsupport::SceneRig rig; // its own show: the choice goes with it
+    rig.show.scene.layers.reuseLayers = layered;
     std::vector<std::vector<std::uint32_t>> frames;
     std::size_t next = 0;
     for (int frame = 0; frame < frameCount; ++frame) {
-        for (; next < std::size(script) && script[next].frame == frame; ++next) give(script[next].input);
-        frameTick(0);
+        for (; next < std::size(script) && script[next].frame == frame; ++next)
+            give(rig.show, script[next].input);
+        frameTick(rig.show);
         std::vector<std::uint32_t>& shown = frames.emplace_back();
         for (const tables::Strip& s : tables::strips) {
             rig.canvas.readBack(s.sourceX, s.sourceY, s.width, s.height);
@@ -62,7 +62,6 @@ std::vector<std::vector<std::uint32_t>> playScript(bool layered) {
                 for (int x = s.sourceX; x < s.sourceX + s.width; ++x) shown.push_back(rig.pixel(x, y));
         }
     }
-    reuseLayers = true;
     return frames;
 }
 

@@ -1,5 +1,6 @@
 // Real Ogg Vorbis files for tests, made on the spot with libvorbisenc, and an independent decode
-// of a file with plain ov_read to compare what the player delivers against.
+// of a file with plain ov_read to compare what the player delivers against (BuiltInTracks.h
+// decodes the built-in ones).
 #pragma once
 
 #include <cstdint>

@@ -2,14 +2,12 @@
 
 #include "audio/TrackPlayer.h"
 #include "audio/TrackSwitcher.h"
-#include "presentation/Playlist.h"
 #include "tables/Tracks.h"
 
 #include <algorithm>
 #include <filesystem>
 
 using namespace audio;
-using namespace presentation;
 
 namespace testsupport {
 
@@ -18,18 +16,10 @@ long rowRate(int row) {
     return rates[row];
 }
 
-void startPlaylist() {
-    presentation::resetPlaylist();
-    audio::trackSwitcher.finish();
-    audio::resetPlayer();
-    for (const tables::TrackRow& row : tables::trackRows) {
-        trackFiles.emplace_back(row.file);
-        trackTitles.emplace_back(row.title);
-        trackDescriptions.emplace_back(row.description);
-    }
-}
-
 PlaylistTracks::PlaylistTracks() {
+    trackSwitcher.finish();
+    trackPlayer.stopTrack();
+    resetPlayer();
     previousDirectory = std::filesystem::current_path().string();
     std::filesystem::create_directories(dir.path("tracks"));
     // Three seconds: longer than the driver's first pass decodes (16384 frames of mono), so no

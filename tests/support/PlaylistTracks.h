@@ -1,8 +1,11 @@
 // The six playlist tracks for tests: tiny mono files under tracks/ in a temporary folder that
 // becomes the current directory, each at its own sample rate, so the rate the wave device is
-// opened with tells which row's track was opened. The player plays into a fake device.
+// opened with tells which row's track was opened. The player plays into a fake device, its flags
+// cleared.
 #pragma once
 
+#include "presentation/Show.h"
+#include "presentation/ShowSound.h"
 #include "tests/support/FakeWaveDevice.h"
 #include "tests/support/OggFiles.h"
 
@@ -32,8 +35,15 @@ class PlaylistTracks {
 // The sample rate of row k's test track.
 long rowRate(int row);
 
-// Fills the playlist's three lists as start-up does and puts the selection, the pause and the
-// player's flags back to their start.
-void startPlaylist();
+// A show on the test tracks as start-up leaves it before the scene: the built-in playlist, the
+// selection at its start. It has no scene: nothing is drawn.
+class PlaylistShow {
+  public:
+    PlaylistShow() { show.playlist = presentation::builtInPlaylist("tracks"); }
+
+    PlaylistTracks tracks;
+    presentation::SwitcherSound sound{audio::trackSwitcher};
+    presentation::Show show{sound};
+};
 
 } // namespace testsupport

@@ -3,7 +3,7 @@
 #include "app/PresentFrame.h"
 #include "app/SkinPictures.h"
 #include "presentation/FrameTick.h"
-#include "presentation/Playlist.h"
+#include "presentation/Show.h"
 #include "tables/WindowTable.h"
 #include "tests/support/SceneRig.h"
 
@@ -17,30 +17,30 @@ namespace testsupport {
 
 namespace {
 
-void ticks(int count) {
-    for (int i = 0; i < count; ++i) frameTick(0);
+void ticks(Show& show, int count) {
+    for (int i = 0; i < count; ++i) frameTick(show);
 }
 
 // Each state starts from the scene as start-up leaves it and is reached as a user would reach it.
-const std::map<std::string, std::function<void()>>& states() {
-    static const std::map<std::string, std::function<void()>> table = {
-        {"rest", [] {}},
+const std::map<std::string, std::function<void(Show&)>>& states() {
+    static const std::map<std::string, std::function<void(Show&)>> table = {
+        {"rest", [](Show&) {}},
         // Down, Down, and a third Down caught a quarter of the way: the list between rows 2 and 3.
         {"slide",
-         [] {
-             selectNext();
-             ticks(3);
-             selectNext();
-             ticks(3);
-             selectNext();
+         [](Show& show) {
+             selectNext(show);
+             ticks(show, 3);
+             selectNext(show);
+             ticks(show, 3);
+             selectNext(show);
          }},
         {"paused",
-         [] {
-             togglePause();
-             ticks(3);
+         [](Show& show) {
+             togglePause(show);
+             ticks(show, 3);
          }},
         // Eleven frames: the titles' wave, the scroller and the third gear move on.
-        {"phase", [] { ticks(11); }},
+        {"phase", [](Show& show) { ticks(show, 11); }},
     };
     return table;
 }
@@ -51,11 +51,10 @@ std::vector<std::uint32_t> assembledSkin(platform::Surface& surface) {
     surface =
         platform::Surface{pixels.data(), tables::windowWidth, tables::windowHeight, tables::windowWidth};
     platform::Window window;
-    releaseSkinPictures();
+    SkinPictures skin;
     for (const tables::SkinPiece& piece : tables::skinPieces)
-        listSkinPicture(&window, piece.resourceId, piece.x, piece.y);
-    drawSkinPictures(&window, surface);
-    releaseSkinPictures();
+        skin.listSkinPicture(&window, piece.resourceId, piece.x, piece.y);
+    skin.drawSkinPictures(&window, surface);
     return pixels;
 }
 
@@ -77,7 +76,7 @@ Image renderReference(const std::string& name) {
         image.width = surface.width, image.height = surface.height;
         return image;
     }
-    states().at(name)();
+    states().at(name)(rig.show);
     rig.render();
     image.width = rig.width, image.height = rig.height;
     image.rgb = rig.pixels();

@@ -1,37 +1,18 @@
 #include "tests/support/SceneRig.h"
 
-#include "audio/TrackPlayer.h"
 #include "audio/TrackSwitcher.h"
-#include "presentation/FrameTick.h"
-#include "presentation/Playlist.h"
-#include "presentation/Scene.h"
-#include "presentation/Scroller.h"
-#include "render/Gear.h"
-
-using namespace audio;
-using namespace presentation;
-using namespace render;
 
 namespace testsupport {
 
 SceneRig::SceneRig() {
-    resetPlaylist();
-    resetScroller();
-    resetFrameTick();
-    resetPlayer();
-    resetGears();
     canvas.createBitmap(width, height);
-    canvas.setPixelFormat(canvas.choosePixelFormat({24, 32}));
-    setupScene(RenderTarget{&dc, &context, &width, &height}, nullptr);
+    canvas.setPixelFormat(canvas.choosePixelFormat({}));
+    presentation::setupScene(show, render::RenderTarget{&dc, &context, &width, &height}, "tracks");
     audio::trackSwitcher.waitUntilIdle(); // the first track is open, as after start-up
 }
 
-SceneRig::~SceneRig() {
-    releaseScene();
-}
-
 void SceneRig::render() {
-    drawScene();
+    show.scene.drawScene(show.sceneView());
     canvas.readBack(0, 0, width, height);
 }
 

@@ -1,10 +1,13 @@
-// The whole scene on a real canvas, as start-up builds it: the playlist's test tracks
+// The whole show on a real canvas, as start-up builds it: the playlist's test tracks
 // (PlaylistTracks), an EGL canvas of the canvas size and setupScene, without a window (the
-// frame's presentation then has nothing to copy into). Every global of the presentation starts
-// afresh; the renderer and its camera and glow go with the rig.
+// frame's presentation then has nothing to copy into). The show is the rig's own: made afresh with
+// it, dropped with it.
 #pragma once
 
 #include "platform/GlCanvas.h"
+#include "presentation/Show.h"
+#include "presentation/ShowSound.h"
+#include "tables/WindowTable.h"
 #include "tests/support/PlaylistTracks.h"
 
 #include <cstdint>
@@ -15,7 +18,6 @@ namespace testsupport {
 class SceneRig {
   public:
     SceneRig();
-    ~SceneRig();
     SceneRig(const SceneRig&) = delete;
     SceneRig& operator=(const SceneRig&) = delete;
 
@@ -27,10 +29,12 @@ class SceneRig {
     std::vector<std::uint32_t> pixels() const;
 
     PlaylistTracks tracks;
-    int width = 468, height = 152;
+    int width = tables::canvasWidth, height = tables::canvasHeight;
     platform::GlCanvas canvas;
     platform::GlCanvas* dc = &canvas;
     void* context = nullptr;
+    presentation::SwitcherSound sound{audio::trackSwitcher};
+    presentation::Show show{sound};
 };
 
 } // namespace testsupport

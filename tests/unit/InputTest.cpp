@@ -1,7 +1,7 @@
 #include "app/HotRects.h"
 #include "app/WindowProc.h"
 #include "audio/TrackPlayer.h"
-#include "presentation/Playlist.h"
+#include "presentation/Show.h"
 #include "tables/WindowTable.h"
 #include "tests/support/PlaylistTracks.h"
 
@@ -17,12 +17,15 @@ namespace {
 
 class InputTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        testsupport::startPlaylist();
-        listPosition = 2;
-        setupHotRects();
-    }
-    testsupport::PlaylistTracks tracks;
+    void SetUp() override { selection.listPosition = 2; }
+
+    testsupport::PlaylistShow stage;
+    testsupport::PlaylistTracks& tracks = stage.tracks;
+    Show& show = stage.show;
+    Selection& selection = show.selection;
+    const HotRects buttons = setupHotRects();
+    WindowDrag drag;
+    const InputTarget input{show, buttons, drag};
 };
 
 TEST_F(InputTest, HotRectangleBordersDoNotCount) {
@@ -49,19 +52,19 @@ TEST_F(InputTest, HotRectangleBordersDoNotCount) {
                         Press{r.right - 1, r.bottom - 1, true}}) {
             SCOPED_TRACE(std::string(b.name) + " pressed at " + std::to_string(p.x) + ", " +
                          std::to_string(p.y));
-            listPosition = 2, paused = false;
+            selection.listPosition = 2, selection.paused = false;
             const int opensBefore = tracks.opens();
-            hitTestAt(p.x, p.y);
-            EXPECT_EQ(listPosition, p.inside ? b.position : 2);
-            EXPECT_EQ(paused, p.inside && b.paused);
+            hitTestAt(buttons, show, p.x, p.y);
+            EXPECT_EQ(selection.listPosition, p.inside ? b.position : 2);
+            EXPECT_EQ(selection.paused, p.inside && b.paused);
             EXPECT_EQ(tracks.opens() - opensBefore, p.inside ? b.opens : 0);
             if (p.inside && b.opens > 0) {
                 EXPECT_EQ(tracks.lastOpenedRow(), 2);
             }
         }
     }
-    hitTestAt(10, 10); // on no button
-    EXPECT_EQ(listPosition, 2);
+    hitTestAt(buttons, show, 10, 10); // on no button
+    EXPECT_EQ(selection.listPosition, 2);
 }
 
 TEST_F(InputTest, WheelStepsByItsDistanceRule) {
@@ -72,12 +75,12 @@ TEST_F(InputTest, WheelStepsByItsDistanceRule) {
     // 0 and forward distances up to 20000 go up the list; toward the user, and forward beyond
     // 20000 (the distance's word read unsigned), go down.
     for (Case c : {Case{0, 1.75f}, Case{120, 1.75f}, Case{-120, 2.25f}, Case{20040, 2.25f}}) {
-        listPosition = 2;
+        selection.listPosition = 2;
         platform::Message wheel;
         wheel.type = platform::MessageType::Wheel;
         wheel.wheelDistance = c.distance;
-        EXPECT_EQ(windowProc(nullptr, wheel), 0);
-        EXPECT_EQ(listPosition, c.position) << "distance " << c.distance;
+        EXPECT_EQ(windowProc(input, nullptr, wheel), 0);
+        EXPECT_EQ(selection.listPosition, c.position) << "distance " << c.distance;
     }
 }
 
@@ -91,9 +94,9 @@ TEST_F(InputTest, KeysAndTheirRepeatsAct) {
                                                        std::tuple{'A' + 0x10000, false, 2.25f, true}}) {
         key.key = code;
         key.repeat = repeat;
-        windowProc(nullptr, key);
-        EXPECT_EQ(listPosition, position) << "key " << code;
-        EXPECT_EQ(paused, pausedAfter) << "key " << code;
+        windowProc(input, nullptr, key);
+        EXPECT_EQ(selection.listPosition, position) << "key " << code;
+        EXPECT_EQ(selection.paused, pausedAfter) << "key " << code;
     }
 }
 

@@ -8,11 +8,15 @@ namespace {
 
 class ScrollerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        resetScroller();
-        buildScrollText();
+    void SetUp() override { scroller.buildScrollText(); }
+    std::string window() const {
+        return scroller.scrollText.substr(static_cast<std::size_t>(scroller.scrollIndex), 18);
     }
-    std::string window() const { return scrollText.substr(static_cast<std::size_t>(scrollIndex), 18); }
+
+    Scroller scroller;
+    const std::string& scrollText = scroller.scrollText;
+    int& scrollIndex = scroller.scrollIndex;
+    int& scrollPixel = scroller.scrollPixel;
 };
 
 TEST_F(ScrollerTest, TextRepeatsItsOpeningAndHoldsNoPercentSign) {
@@ -24,14 +28,14 @@ TEST_F(ScrollerTest, TextRepeatsItsOpeningAndHoldsNoPercentSign) {
 
 TEST_F(ScrollerTest, SlidesAPixelATickAndStepsACharacterEveryNinth) {
     for (int tick = 1; tick <= 8; ++tick) {
-        advanceScroller();
+        scroller.advanceScroller();
         EXPECT_EQ(scrollPixel, tick);
         EXPECT_EQ(scrollIndex, 0);
     }
-    advanceScroller();
+    scroller.advanceScroller();
     EXPECT_EQ(scrollIndex, 1);
     EXPECT_EQ(scrollPixel, 0);
-    for (int tick = 0; tick < 9 * 5; ++tick) advanceScroller();
+    for (int tick = 0; tick < 9 * 5; ++tick) scroller.advanceScroller();
     EXPECT_EQ(scrollIndex, 6);
 }
 
@@ -39,7 +43,7 @@ TEST_F(ScrollerTest, WrapShowsTheSameCharactersOnePixelFurtherLeft) {
     scrollIndex = static_cast<int>(scrollText.size()) - 20;
     scrollPixel = 3;
     std::string before = window();
-    advanceScroller();
+    scroller.advanceScroller();
     EXPECT_EQ(scrollIndex, 0);
     EXPECT_EQ(scrollPixel, 4);
     EXPECT_EQ(window(), before);

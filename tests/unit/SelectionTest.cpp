@@ -1,29 +1,27 @@
 #include "audio/TrackPlayer.h"
-#include "presentation/Playlist.h"
-#include "render/Gear.h"
+#include "presentation/Show.h"
 #include "tests/support/PlaylistTracks.h"
 
 #include <gtest/gtest.h>
 
 using namespace audio;
 using namespace presentation;
-using namespace render;
 
 namespace {
 
 class SelectionTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        testsupport::startPlaylist();
-        resetGears();
-    }
     // Starts at a position as if the list had got there, with nothing opened yet.
     void at(float position, bool forward) {
-        listPosition = position;
-        movingForward = forward;
+        selection.listPosition = position;
+        selection.movingForward = forward;
     }
 
-    testsupport::PlaylistTracks tracks;
+    testsupport::PlaylistShow stage;
+    testsupport::PlaylistTracks& tracks = stage.tracks;
+    Show& show = stage.show;
+    Selection& selection = show.selection;
+    const Gears& gears = show.gears;
 };
 
 TEST_F(SelectionTest, StepsAndTheirTrackSwitches) {
@@ -43,9 +41,9 @@ TEST_F(SelectionTest, StepsAndTheirTrackSwitches) {
         SCOPED_TRACE(c.name);
         testsupport::PlaylistTracks fresh;
         at(c.from, !c.next);
-        c.next ? selectNext() : selectPrevious();
-        EXPECT_EQ(listPosition, c.to);
-        EXPECT_EQ(movingForward, c.next);
+        c.next ? selectNext(show) : selectPrevious(show);
+        EXPECT_EQ(selection.listPosition, c.to);
+        EXPECT_EQ(selection.movingForward, c.next);
         EXPECT_EQ(fresh.lastOpenedRow(), c.opened);
         EXPECT_EQ(fresh.opens(), c.opened < 0 ? 0 : 1);
     }
@@ -53,55 +51,55 @@ TEST_F(SelectionTest, StepsAndTheirTrackSwitches) {
 
 TEST_F(SelectionTest, ReversingHalfwayTurnsBackAndRestartsTheRowItCameFrom) {
     at(2.5f, true);
-    selectPrevious();
-    EXPECT_EQ(listPosition, 2.25f);
-    EXPECT_FALSE(movingForward);
-    selectPrevious(); // the frame tick's continuation
-    EXPECT_EQ(listPosition, 2);
+    selectPrevious(show);
+    EXPECT_EQ(selection.listPosition, 2.25f);
+    EXPECT_FALSE(selection.movingForward);
+    selectPrevious(show); // the frame tick's continuation
+    EXPECT_EQ(selection.listPosition, 2);
     EXPECT_EQ(tracks.lastOpenedRow(), 2);
 }
 
 TEST_F(SelectionTest, AStepWhilePausedClearsThePauseLabelButNotTheMute) {
     at(1, false);
-    togglePause();
-    EXPECT_TRUE(paused);
+    togglePause(show);
+    EXPECT_TRUE(selection.paused);
     EXPECT_TRUE(outputMuted);
-    selectNext();
-    EXPECT_FALSE(paused);
+    selectNext(show);
+    EXPECT_FALSE(selection.paused);
     EXPECT_TRUE(outputMuted); // until the switch opens the next track
-    selectNext(), selectNext(), selectNext();
-    EXPECT_EQ(listPosition, 2);
+    selectNext(show), selectNext(show), selectNext(show);
+    EXPECT_EQ(selection.listPosition, 2);
     EXPECT_EQ(tracks.lastOpenedRow(), 2); // once the switch is done
     EXPECT_FALSE(outputMuted);
 }
 
 TEST_F(SelectionTest, PlayResumesWhenPausedAndRestartsOtherwise) {
     at(3, false);
-    togglePause();
-    playCurrent();
-    EXPECT_FALSE(paused);
+    togglePause(show);
+    playCurrent(show);
+    EXPECT_FALSE(selection.paused);
     EXPECT_FALSE(outputMuted);
     EXPECT_EQ(tracks.opens(), 0);
-    playCurrent();
+    playCurrent(show);
     EXPECT_EQ(tracks.opens(), 1);
     EXPECT_EQ(tracks.lastOpenedRow(), 3);
 }
 
 TEST_F(SelectionTest, PlayWhileSlidingRestartsTheRowBeingLeft) {
     at(3.25f, true);
-    playCurrent();
+    playCurrent(show);
     EXPECT_EQ(tracks.lastOpenedRow(), 3);
-    EXPECT_EQ(listPosition, 3.25f);
-    selectNext(), selectNext(), selectNext();
+    EXPECT_EQ(selection.listPosition, 3.25f);
+    selectNext(show), selectNext(show), selectNext(show);
     EXPECT_EQ(tracks.lastOpenedRow(), 4);
 }
 
 TEST_F(SelectionTest, EveryStepTurnsTheFirstTwoGearsOnly) {
-    selectNext();
+    selectNext(show);
     EXPECT_FLOAT_EQ(gears[0].targetAngle, 0.2f);
     EXPECT_FLOAT_EQ(gears[1].targetAngle, 0.4f);
     EXPECT_FLOAT_EQ(gears[0].step, 0.02f);
-    selectPrevious();
+    selectPrevious(show);
     EXPECT_FLOAT_EQ(gears[0].step, -0.02f);
     EXPECT_FLOAT_EQ(gears[1].step, -0.04f);
     EXPECT_EQ(gears[2].targetAngle, 0);

@@ -69,27 +69,26 @@ class AssembledSkinTest : public ::testing::Test {
     void SetUp() override {
         pixels.assign(400 * 400, 0xffffff);
         surface = platform::Surface{pixels.data(), 400, 400, 400};
-        releaseSkinPictures();
         for (const tables::SkinPiece& piece : tables::skinPieces)
-            ASSERT_TRUE(listSkinPicture(&window, piece.resourceId, piece.x, piece.y));
-        drawSkinPictures(&window, surface);
+            ASSERT_TRUE(skin.listSkinPicture(&window, piece.resourceId, piece.x, piece.y));
+        skin.drawSkinPictures(&window, surface);
     }
-    void TearDown() override { releaseSkinPictures(); }
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * 400 + x]; }
 
     platform::Window window;
+    SkinPictures skin;
     std::vector<std::uint32_t> pixels;
     platform::Surface surface;
 };
 
 TEST_F(AssembledSkinTest, ListRunsNewestFirstAndSkipsOtherWindowsPictures) {
-    EXPECT_EQ(skinCount, 6);
+    EXPECT_EQ(skin.skinCount, 6);
     std::vector<int> ys;
-    for (SkinPicture* p = skinHead; p != nullptr; p = p->next) ys.push_back(p->y * 1000 + p->x);
+    for (SkinPicture* p = skin.skinHead; p != nullptr; p = p->next) ys.push_back(p->y * 1000 + p->x);
     EXPECT_EQ(ys, (std::vector<int>{298126, 244126, 282, 353126, 126, 0}));
     platform::Window other;
     std::vector<std::uint32_t> untouched(400 * 400, 0x123456);
-    drawSkinPictures(&other, platform::Surface{untouched.data(), 400, 400, 400});
+    skin.drawSkinPictures(&other, platform::Surface{untouched.data(), 400, 400, 400});
     EXPECT_EQ(untouched, std::vector<std::uint32_t>(400 * 400, 0x123456));
 }
 

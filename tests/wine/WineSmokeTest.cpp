@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, WineScreenTest, ::testing::Values(Desktop::Ba
 TEST_F(WineSmokeTest, PlaysTheFirstTrackSampleForSampleAndEndsWithOneOnEscape) {
     launchWindows();
     expectPlacedCentred();
-    std::string track = decodedTrack("hollowmere.ogg");
+    std::string track = decodedTrack(0);
     std::size_t sound = track.find_first_not_of('\0');
     sound -= sound % 4;
     ASSERT_TRUE(heard(audioPath, track.substr(sound + 44100 * 4, 4096), 60s)) << musicdisk->stderrText();
