@@ -61,6 +61,10 @@ std::unique_ptr<Decoder> openDecoder(const char* path, const DecoderOptions& opt
     auto source = std::make_unique<DecoderSource>(file, options.cancel);
     std::string what;
     const TrackFormat format = sniffTrackFormat(*source, what);
+    if (source->calledOff()) {
+        reason = "the open was called off";
+        return nullptr;
+    }
     if (format == TrackFormat::unknown) {
         reason = what + ", not a track: Glasswing plays Ogg Vorbis, Ogg Opus, FLAC and tracker modules";
         return nullptr;

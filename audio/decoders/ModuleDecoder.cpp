@@ -1,7 +1,9 @@
 // The tracker module back end, over libopenmpt (MOD, XM, IT, S3M and every other format it
 // reads): the file read whole into memory, rendered as stereo at the rate asked for with the
 // library's default interpolation, and played once through: repeat count 0, so the track ends
-// after the song's length even when its patterns loop forever. libopenmpt's log is kept quiet;
+// after the song's length even when its patterns loop forever. Without dither: libopenmpt's
+// default adds random noise below the 16th bit, so no two renders were alike and what a device
+// receives could not be compared with a decode sample by sample. libopenmpt's log is kept quiet;
 // its reason for refusing a file is passed on.
 #include "audio/decoders/BackEnds.h"
 #include "tables/DecoderTable.h"
@@ -59,6 +61,7 @@ class ModuleDecoder final : public Decoder {
         }
         openmpt_free_string(message);
         openmpt_module_set_repeat_count(module, 0);
+        openmpt_module_ctl_set_integer(module, "dither", 0);
         sampleRate = rate;
         channelCount = 2;
         const double seconds = openmpt_module_get_duration_seconds(module);
