@@ -4,6 +4,7 @@
 #include "disk/DiskText.h"
 #include "disk/SkinCheck.h"
 #include "disk/SmallFile.h"
+#include "disk/TomlShield.h"
 #include "tables/DiskTable.h"
 
 #include <algorithm>
@@ -196,7 +197,12 @@ bool readManifest(std::string_view text, const fs::path& folder, Disk& disk, std
     disk = Disk{};
     disk.folder = folder;
     problems.clear();
-    toml::parse_result parsed = toml::parse(text, std::string_view(tables::manifestName));
+    std::string shielded, reason;
+    if (int line = 1; !shieldForToml(text, shielded, line, reason)) {
+        problems.push_back({line, reason});
+        return false;
+    }
+    toml::parse_result parsed = toml::parse(shielded, std::string_view(tables::manifestName));
     if (!parsed) {
         const toml::parse_error& error = parsed.error();
         problems.push_back({static_cast<int>(std::max<toml::source_index>(error.source().begin.line, 1)),

@@ -191,6 +191,20 @@ std::vector<Case> cases() {
         {"SkinOutside", "title = \"T\"\nskin = \"elsewhere\"\n" + tracks(1), {{2, "leads out of the disk"}}},
         {"NotToml", "title = \"T\"\n[[tracks]\nfile = \"a\"\n", {{2, "not valid TOML"}}},
         {"NotUtf8", "title = \"\xFF\"\n", {{1, "not valid TOML"}}},
+        // Letters with accents, which the TOML library must not meet outside escapes (see
+        // TomlShield.h): fine in "..." texts and comments, told elsewhere.
+        {"AccentsInTextsAndComments",
+         "# Caf\xC3\xA9 tunes\ntitle = \"Caf\xC3\xA9\"\nauthor = \"\"\"Jo \\\n  \xC3\x89lan\"\"\"\n" +
+             tracks(1),
+         {}},
+        {"AccentOutsideQuotes",
+         "title = \"T\"\n\xCA\x92 = 1\n" + tracks(1),
+         {{2, "not valid TOML: '\xCA\x92' outside quotes"}}},
+        {"LastBlockCharacterInAText", "title = \"\xEF\xB3\xBF\"\n" + tracks(1), {}},
+        {"AccentAloneInTheFile", "\xCA\x92", {{1, "not valid TOML"}}},
+        {"AccentInALiteralText",
+         "\ntitle = 'Caf\xC3\xA9'\n" + tracks(1),
+         {{2, "in a '...' text: write that text in \"...\""}}},
         {"ProblemsInLineOrder",
          head + "title = \"" + longTitle + "\"\nfile = \"none.ogg\"\n",
          {{3, "the title of track 1 has 15 characters"}, {4, "'none.ogg' does not exist"}}},
@@ -231,7 +245,8 @@ class DiskReadTest : public ::testing::Test {
 TEST_F(DiskReadTest, ASoundDiskGivesItsValueFromTheFolderOrTheManifest) {
     const fs::path root = fs::canonical(folder.root());
     writeFile(root / tables::manifestName,
-              "title = \"Borrowed Tunes\"\nauthor = \"Various\"\nscroller = \"THANKS\"\nskin = \"skin/\"\n" +
+              "title = \"Borrowed Tunes\"\nauthor = \"Vari\xC3\xA9t\xC3\xA9s\"\nscroller = \"THANKS\"\nskin "
+              "= \"skin/\"\n" +
                   sound.substr(sound.find('\n') + 1) +
                   "[[tracks]]\nfile = \"./music/b.ogg\"\ntitle = \"B\"\n");
     for (const fs::path& where : {root, root / tables::manifestName}) {
@@ -240,7 +255,7 @@ TEST_F(DiskReadTest, ASoundDiskGivesItsValueFromTheFolderOrTheManifest) {
         ASSERT_TRUE(disk::readDisk(where, disk, problems)) << (problems.empty() ? "" : problems[0].what);
         EXPECT_EQ(disk.folder, root);
         EXPECT_EQ(disk.title, "Borrowed Tunes");
-        EXPECT_EQ(disk.author, "Various");
+        EXPECT_EQ(disk.author, "Vari\xC3\xA9t\xC3\xA9s");
         EXPECT_EQ(disk.scroller, "THANKS");
         EXPECT_EQ(disk.skin, root / "skin");
         ASSERT_EQ(disk.tracks.size(), 2u);
