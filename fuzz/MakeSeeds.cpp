@@ -1,9 +1,11 @@
 // Writes the fuzz targets' starting inputs into a folder: short generated tracks (the formats the
-// player meets: stereo and mono, several rates, a chained stream), the skin's pictures and every
-// text the scene lays out.
-//   make_fuzz_seeds FOLDER   (FOLDER/track, FOLDER/gif and FOLDER/text are made)
+// player meets: stereo and mono, several rates, a chained stream), the skin's pictures, every
+// text the scene lays out, a track of every format the decoders read, and the built-in disk's
+// manifest with a few others.
+//   make_fuzz_seeds FOLDER   (FOLDER/track, gif, text, decoder and disk are made)
 #include "platform/Resources.h"
 #include "tables/Tracks.h"
+#include "tests/support/TrackFiles.h"
 #include "tools/oggenc/OggEncoder.h"
 
 #include <cmath>
@@ -30,6 +32,34 @@ void writeTone(const std::string& path, long rate, int channels, bool append) {
     encoder.finish();
 }
 
+// A short track of every format besides Vorbis: a module written here, a real one when the
+// game's music is installed, and Opus and FLAC made by their encoders.
+void writeDecoderSeeds(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    testsupport::writeBytes((folder / "short.mod").string(), testsupport::protrackerModule(16, false));
+    testsupport::writeBytes((folder / "looping.mod").string(), testsupport::protrackerModule(16, true));
+    std::error_code error;
+    fs::copy_file("/usr/share/games/tecnoballz/musics/area3-game.mod", folder / "real.mod", error);
+    const std::string pcm = testsupport::rawPcm(testsupport::sweepSamples(48000, 2, 4800, 16), 16);
+    testsupport::encodeOpus(pcm, 48000, 2, (folder / "sweep.opus").string());
+    testsupport::encodeFlac(pcm, 48000, 2, 16, false, (folder / "sweep.flac").string());
+    testsupport::encodeFlac(pcm, 48000, 2, 16, true, (folder / "sweep.oga").string());
+    for (const char* raw : {"sweep.opus.raw", "sweep.flac.raw", "sweep.oga.raw"}) fs::remove(folder / raw);
+    for (const fs::directory_entry& track : fs::directory_iterator(folder.parent_path() / "track"))
+        fs::copy_file(track.path(), folder / track.path().filename(), error);
+}
+
+void writeDiskSeeds(const std::filesystem::path& folder) {
+    std::filesystem::copy_file(GLASSWING_SOURCE_DIR "/data/disk/disk.toml", folder / "builtin.toml",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(folder / "full.toml")
+        << "title = \"Borrowed Tunes\"\nauthor = \"Various\"\nscroller = \"HI\"\n"
+           "skin = \"skin\"\n[[tracks]]\nfile = \"music/intro.ogg\"\ntitle = \"INTRO\"\n"
+           "description = [\"LINE ONE\", \"LINE TWO\", \"-LINE THREE\"]\n";
+    std::ofstream(folder / "inline.toml")
+        << "title = 'T'\ntracks = [{file = '../x', title = 3}, {description = []}]\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +69,8 @@ int main(int argc, char** argv) {
     }
     namespace fs = std::filesystem;
     const fs::path folder = argv[1];
-    for (const char* kind : {"track", "gif", "text"}) fs::create_directories(folder / kind);
+    for (const char* kind : {"track", "gif", "text", "decoder", "disk"})
+        fs::create_directories(folder / kind);
 
     struct Tone {
         const char* name;
@@ -62,5 +93,7 @@ int main(int argc, char** argv) {
     for (const tables::TrackRow& row : tables::trackRows)
         for (const char* text : {row.title, row.description})
             std::ofstream(folder / "text" / (std::to_string(n++) + ".txt"), std::ios::binary) << text;
+    writeDecoderSeeds(folder / "decoder");
+    writeDiskSeeds(folder / "disk");
     return 0;
 }

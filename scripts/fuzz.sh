@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of fuzz/ with clang under AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs each for a while, starting from generated tracks, the skin's pictures and the scene's
-# texts (plus whatever corpus earlier runs in the same build folder kept). A finding stops the run
+# and runs each for a while, starting from generated tracks of every format, the skin's pictures,
+# the scene's texts and disk manifests (plus whatever corpus earlier runs in the same build folder kept). A finding stops the run
 # with the input saved as <build>/crash-<target>-*; it then belongs in tests/fixtures/ with a test.
 #
 #   GLASSWING_BUILD_DIR       build folder (default build-fuzz)
 #   GLASSWING_FUZZ_SECONDS    seconds per target (default 60)
-#   GLASSWING_FUZZ_TARGETS    which targets (default "track gif text")
+#   GLASSWING_FUZZ_TARGETS    which targets (default "track gif text decoder disk")
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -20,7 +20,7 @@ cmake --build "$build" --target fuzz -j"$(nproc)"
 # libvorbisfile's own leaks on malformed chains are suppressed (see .ci/lsan.supp).
 export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
-for target in ${GLASSWING_FUZZ_TARGETS:-track gif text}; do
+for target in ${GLASSWING_FUZZ_TARGETS:-track gif text decoder disk}; do
     corpus="$build/fuzz-corpus/$target"
     mkdir -p "$corpus"
     log="$build/fuzz-$target.log"

@@ -1,0 +1,79 @@
+#include "audio/decoders/Decoder.h"
+
+#include "audio/decoders/BackEnds.h"
+#include "audio/decoders/TrackFormat.h"
+#include "platform/Files.h"
+#include "tables/Tracks.h"
+
+namespace audio {
+
+long Decoder::read(std::int16_t* into, long count) {
+    if (done || count <= 0) return 0;
+    const long n = decode(into, count);
+    return n < 0 ? 0 : n;
+}
+
+void Decoder::fail(std::string reason) {
+    done = true;
+    failure = std::move(reason);
+}
+
+namespace {
+
+bool formatPlayable(const Decoder& decoder, std::string& reason) {
+    const tables::TrackFormatLimits& limits = tables::trackFormatLimits;
+    if (decoder.channels() < limits.minChannels || decoder.channels() > limits.maxChannels) {
+        reason = std::to_string(decoder.channels()) + " channels; only mono and stereo tracks play";
+        return false;
+    }
+    if (decoder.rate() < limits.minRate || decoder.rate() > limits.maxRate) {
+        reason = "a sample rate of " + std::to_string(decoder.rate()) + " Hz; tracks play at " +
+                 std::to_string(limits.minRate) + " to " + std::to_string(limits.maxRate) + " Hz";
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Decoder> openFormat(TrackFormat format, std::unique_ptr<DecoderSource> source,
+                                    const DecoderOptions& options, std::string& reason) {
+    switch (format) {
+    case TrackFormat::vorbis:
+        return openVorbis(std::move(source), reason);
+    case TrackFormat::opus:
+        return openOpus(std::move(source), reason);
+    case TrackFormat::flac:
+        return openFlac(std::move(source), false, reason);
+    case TrackFormat::oggFlac:
+        return openFlac(std::move(source), true, reason);
+    case TrackFormat::module:
+        return openModule(std::move(source), options.moduleRate, reason);
+    case TrackFormat::unknown:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<Decoder> openDecoder(const char* path, const DecoderOptions& options, std::string& reason) {
+    std::FILE* file = platform::openRegularFile(path, reason);
+    if (file == nullptr) return nullptr;
+    auto source = std::make_unique<DecoderSource>(file, options.cancel);
+    std::string what;
+    const TrackFormat format = sniffTrackFormat(*source, what);
+    if (source->calledOff()) {
+        reason = "the open was called off";
+        return nullptr;
+    }
+    if (format == TrackFormat::unknown) {
+        reason = what + ", not a track: Glasswing plays Ogg Vorbis, Ogg Opus, FLAC and tracker modules";
+        return nullptr;
+    }
+    std::unique_ptr<Decoder> decoder = openFormat(format, std::move(source), options, reason);
+    if (decoder == nullptr && options.cancel != nullptr && *options.cancel)
+        reason = "the open was called off";
+    if (decoder != nullptr && !formatPlayable(*decoder, reason)) decoder.reset();
+    return decoder;
+}
+
+} // namespace audio

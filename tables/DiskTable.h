@@ -1,0 +1,31 @@
+// What a disk's manifest (disk.toml) may hold: how many tracks, how long a title and a line of a
+// description may be, and the largest manifest read. Skin pictures follow tables::skinPieces.
+//
+// One source for the manifest reader, its tests and the tools. Header only, no dependencies.
+#pragma once
+
+#include <cstddef>
+
+namespace tables {
+
+struct DiskLimits {
+    int minTracks, maxTracks;
+    // The selected title is drawn at size 12 (10 pixels a capital) from x 300 of the 156-pixel
+    // list strip that starts at x 290: 14 characters (142 pixels) fit, as the longest built-in
+    // titles, "LANTERN SKETCH" and "PROJ.SILVERDAL", show.
+    int titleCharacters;
+    // A description has up to three lines of the 8-pixel font in the 156-pixel description strip;
+    // the built-in descriptions are laid out for 23 characters a line.
+    int descriptionLines;
+    int descriptionCharacters;
+    // A manifest is a few kilobytes of text; anything past this is not one.
+    std::size_t maxManifestBytes;
+};
+inline constexpr DiskLimits diskLimits{1, 99, 14, 3, 23, 1 << 20};
+
+// The manifest's name in a disk folder, and how a skin picture's file is named: the resource id
+// of the built-in picture it replaces, as in resources/ ("118.gif").
+inline constexpr const char* manifestName = "disk.toml";
+inline constexpr const char* skinPictureExtension = ".gif";
+
+} // namespace tables

@@ -1,0 +1,307 @@
+// The track decoders on real files of every format: what each delivers, sample for sample,
+// against the library's own decode (ov_read, op_read_stereo, flac -d, libopenmpt's render), the
+// format found from the content whatever the name, the limits, and damaged files, which are
+// refused or end with their reason said once, with no crash and no endless read.
+#include "audio/decoders/Decoder.h"
+#include "tables/DecoderTable.h"
+#include "tests/support/OggFiles.h"
+#include "tests/support/TrackFiles.h"
+
+#include <gtest/gtest.h>
+#include <libopenmpt/libopenmpt.h>
+#include <opus/opusfile.h>
+#include <random>
+#include <sys/stat.h>
+
+using namespace audio;
+using testsupport::readBytes;
+using namespace std::string_literals;
+
+namespace {
+
+constexpr long block = 2048; // frames a read asks for, as the player's buffers do
+const char* const realModule = "/usr/share/games/tecnoballz/musics/area3-game.mod";
+
+std::unique_ptr<Decoder> open(const std::string& path, std::string& reason, long moduleRate = 48000) {
+    return openDecoder(path.c_str(), DecoderOptions{moduleRate}, reason);
+}
+
+// Every frame the decoder gives, read block by block; `reads` is how many reads it took. A
+// decoder that needs more than `maxReads` has stalled.
+std::vector<std::int16_t> readAll(Decoder& decoder, int& reads, int maxReads = 100000) {
+    std::vector<std::int16_t> all, chunk(static_cast<std::size_t>(block * decoder.channels()));
+    for (reads = 0; !decoder.finished() && reads < maxReads; ++reads) {
+        const long n = decoder.read(chunk.data(), block);
+        all.insert(all.end(), chunk.begin(), chunk.begin() + n * decoder.channels());
+    }
+    return all;
+}
+
+std::vector<std::int16_t> asSamples(const std::string& littleEndian) {
+    std::vector<std::int16_t> samples(littleEndian.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(littleEndian[2 * i]) |
+                                               (static_cast<unsigned char>(littleEndian[2 * i + 1]) << 8));
+    return samples;
+}
+
+std::vector<std::int16_t> opusReference(const std::string& path) {
+    int error = 0;
+    OggOpusFile* file = op_open_file(path.c_str(), &error);
+    std::vector<std::int16_t> all, chunk(2 * block);
+    for (int n = 0; file != nullptr && (n = op_read_stereo(file, chunk.data(), 2 * block)) > 0;)
+        all.insert(all.end(), chunk.begin(), chunk.begin() + 2 * n);
+    op_free(file);
+    return all;
+}
+
+std::vector<std::int16_t> moduleReference(const std::string& bytes, long rate) {
+    openmpt_module* module =
+        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr);
+    std::vector<std::int16_t> all, chunk(2 * block);
+    openmpt_module_set_repeat_count(module, 0);
+    openmpt_module_ctl_set_integer(module, "dither", 0);
+    for (std::size_t n = 0;
+         module != nullptr && (n = openmpt_module_read_interleaved_stereo(
+                                   module, static_cast<std::int32_t>(rate), block, chunk.data())) > 0;)
+        all.insert(all.end(), chunk.begin(), chunk.begin() + static_cast<long>(2 * n));
+    openmpt_module_destroy(module);
+    return all;
+}
+
+// The 16-bit samples a FLAC of `bits` bits plays as: its samples scaled to 16 bits.
+std::vector<std::int16_t> scaledTo16(const std::vector<std::int32_t>& samples, int bits) {
+    std::vector<std::int16_t> out;
+    for (std::int32_t s : samples)
+        out.push_back(static_cast<std::int16_t>(bits >= 16 ? s >> (bits - 16) : s << (16 - bits)));
+    return out;
+}
+
+class DecoderTest : public ::testing::Test {
+  protected:
+    testsupport::TempDir dir;
+    std::string reason;
+    int reads = 0;
+};
+
+TEST_F(DecoderTest, VorbisDeliversWhatOvReadDecodesMonoAndStereo) {
+    for (int channels : {1, 2}) {
+        const std::string path = dir.path("sweep" + std::to_string(channels) + ".ogg");
+        testsupport::writeSweep(path, 22050, channels, 22050);
+        auto decoder = open(path, reason);
+        ASSERT_NE(decoder, nullptr) << reason;
+        EXPECT_EQ(decoder->format(), "Ogg Vorbis");
+        EXPECT_EQ(decoder->rate(), 22050);
+        EXPECT_EQ(decoder->channels(), channels);
+        const auto samples = readAll(*decoder, reads);
+        EXPECT_EQ(samples, asSamples(testsupport::decodeAll(path)));
+        EXPECT_EQ(decoder->frames(), static_cast<std::int64_t>(samples.size()) / channels);
+        EXPECT_TRUE(decoder->error().empty());
+    }
+}
+
+TEST_F(DecoderTest, VorbisEndsWhereAChainedLinkChangesTheFormat) {
+    const std::string chained = dir.path("chained.ogg"), first = dir.path("first.ogg");
+    testsupport::writeTone(chained, 44100, 2, 30000);
+    testsupport::writeTone(chained, 22050, 1, 30000, true);
+    testsupport::writeTone(first, 44100, 2, 30000);
+    auto decoder = open(chained, reason);
+    ASSERT_NE(decoder, nullptr) << reason;
+    EXPECT_EQ(readAll(*decoder, reads), asSamples(testsupport::decodeAll(first)));
+    EXPECT_TRUE(decoder->error().empty());
+}
+
+TEST_F(DecoderTest, OpusDeliversWhatOpReadStereoDecodes) {
+    for (int channels : {1, 2}) {
+        const std::string path = dir.path("sweep" + std::to_string(channels) + ".opus");
+        ASSERT_TRUE(testsupport::encodeOpus(
+            testsupport::rawPcm(testsupport::sweepSamples(48000, channels, 24000, 16), 16), 48000, channels,
+            path));
+        auto decoder = open(path, reason);
+        ASSERT_NE(decoder, nullptr) << reason;
+        EXPECT_EQ(decoder->format(), "Ogg Opus");
+        EXPECT_EQ(decoder->rate(), tables::decoderTable.opusRate);
+        EXPECT_EQ(decoder->channels(), 2);
+        const auto samples = readAll(*decoder, reads);
+        EXPECT_EQ(samples, opusReference(path));
+        EXPECT_EQ(decoder->frames(), static_cast<std::int64_t>(samples.size()) / 2);
+        EXPECT_GT(samples.size(), 2u * 20000);
+    }
+}
+
+TEST_F(DecoderTest, FlacDeliversItsSamplesAsFlacDecodesThemAtEveryDepth) {
+    struct Case {
+        int bits, channels;
+        long rate;
+        bool ogg;
+    };
+    for (Case c : {Case{16, 2, 44100, false}, Case{16, 1, 22050, false}, Case{24, 2, 96000, false},
+                   Case{8, 2, 8000, false}, Case{16, 2, 44100, true}}) {
+        SCOPED_TRACE(std::to_string(c.bits) + " bits, " + std::to_string(c.channels) + " channels" +
+                     (c.ogg ? ", in Ogg" : ""));
+        const std::string path =
+            dir.path("sweep" + std::to_string(c.bits) + std::to_string(c.channels) + ".flac");
+        const auto original = testsupport::sweepSamples(c.rate, c.channels, c.rate / 2, c.bits);
+        ASSERT_TRUE(testsupport::encodeFlac(testsupport::rawPcm(original, c.bits), c.rate, c.channels, c.bits,
+                                            c.ogg, path));
+        auto decoder = open(path, reason);
+        ASSERT_NE(decoder, nullptr) << reason;
+        EXPECT_EQ(decoder->format(), c.ogg ? "Ogg FLAC" : "FLAC");
+        EXPECT_EQ(decoder->rate(), c.rate);
+        EXPECT_EQ(decoder->channels(), c.channels);
+        const auto samples = readAll(*decoder, reads);
+        EXPECT_EQ(samples, scaledTo16(original, c.bits)); // lossless
+        if (c.bits == 16 && !c.ogg) {
+            EXPECT_EQ(samples, asSamples(testsupport::flacDecode(path)));
+        }
+        EXPECT_EQ(decoder->frames(), c.rate / 2);
+    }
+}
+
+TEST_F(DecoderTest, ModulesRenderAsLibopenmptDoesAndEndEvenWhenTheyLoopForever) {
+    const std::string once = testsupport::protrackerModule(32, false);
+    for (long rate : {48000L, 44100L}) {
+        for (bool loop : {false, true}) {
+            SCOPED_TRACE(std::to_string(rate) + (loop ? " Hz, looping" : " Hz"));
+            const std::string bytes = testsupport::protrackerModule(32, loop);
+            const std::string path = dir.path("tune.bin"); // no extension: the content tells
+            testsupport::writeBytes(path, bytes);
+            auto decoder = open(path, reason, rate);
+            ASSERT_NE(decoder, nullptr) << reason;
+            EXPECT_EQ(decoder->rate(), rate);
+            EXPECT_EQ(decoder->channels(), 2);
+            EXPECT_NE(decoder->format().find("ProTracker"), std::string::npos) << decoder->format();
+            const auto samples = readAll(*decoder, reads, 1000);
+            ASSERT_TRUE(decoder->finished());
+            EXPECT_EQ(samples, moduleReference(loop ? bytes : once, rate));
+            // 32 rows at speed 6 and 125 BPM: 3.84 s, whether or not the pattern jumps back; the
+            // render goes on a little longer, while the last notes ring out.
+            EXPECT_EQ(decoder->frames(), std::llround(3.84 * static_cast<double>(rate)));
+            EXPECT_GE(static_cast<std::int64_t>(samples.size() / 2), decoder->frames());
+            EXPECT_LT(static_cast<double>(samples.size()) / 2, 4.0 * static_cast<double>(rate));
+        }
+    }
+}
+
+TEST_F(DecoderTest, ARealModuleFromAGamePlaysToItsEnd) {
+    const std::string bytes = readBytes(realModule);
+    ASSERT_FALSE(bytes.empty()) << realModule << " is missing: scripts/setup.sh installs tecnoballz-data";
+    auto decoder = open(realModule, reason, 44100);
+    ASSERT_NE(decoder, nullptr) << reason;
+    const auto samples = readAll(*decoder, reads);
+    ASSERT_TRUE(decoder->finished());
+    EXPECT_EQ(samples, moduleReference(bytes, 44100));
+    EXPECT_GT(samples.size() / 2, 44100u * 10); // more than ten seconds of music
+}
+
+TEST_F(DecoderTest, OtherFilesAreRefusedWithWhatTheyAre) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* fragment;
+    };
+    std::string theora =
+        readBytes((testsupport::writeTone(dir.path("t.ogg"), 44100, 2, 1000), dir.path("t.ogg")));
+    theora.replace(theora.find("\x01vorbis"), 7, "\x80theora");
+    const std::string wav = "RIFF\x24\x00\x00\x00WAVEfmt "s + std::string(40, '\0');
+    const std::string mp3 = "ID3\x03\x00\x00\x00\x00\x00\x00"s + std::string(100, '\x55');
+    for (const Case& c :
+         {Case{"empty", "", "an empty file, not a track"}, Case{"wav", wav, "a WAV file, not a track"},
+          Case{"mp3", mp3, "an MP3 file"}, Case{"theora", theora, "neither Vorbis, Opus nor FLAC"},
+          Case{"text", "just some words, no music at all\n", "no format it knows"}}) {
+        const std::string path = dir.path(std::string(c.name) + ".ogg");
+        testsupport::writeBytes(path, c.bytes);
+        EXPECT_EQ(open(path, reason), nullptr) << c.name;
+        EXPECT_NE(reason.find(c.fragment), std::string::npos) << c.name << ": " << reason;
+        EXPECT_NE(reason.find("Glasswing plays Ogg Vorbis, Ogg Opus, FLAC and tracker modules"),
+                  std::string::npos);
+    }
+    ASSERT_EQ(mkfifo(dir.path("fifo.ogg").c_str(), 0600), 0);
+    EXPECT_EQ(open(dir.path("fifo.ogg"), reason), nullptr); // at once: a FIFO is never waited on
+    EXPECT_EQ(reason, "not a regular file");
+    EXPECT_EQ(open(dir.path(""), reason), nullptr);
+    EXPECT_EQ(open(dir.path("none.flac"), reason), nullptr);
+    EXPECT_EQ(reason, "No such file or directory");
+}
+
+TEST_F(DecoderTest, FormatsOutsideTheLimitsAreRefusedWithTheReason) {
+    const std::string three = dir.path("three.flac"), slow = dir.path("slow.flac"),
+                      module = dir.path("tune.mod");
+    ASSERT_TRUE(testsupport::encodeFlac(
+        testsupport::rawPcm(testsupport::sweepSamples(44100, 3, 4410, 16), 16), 44100, 3, 16, false, three));
+    ASSERT_TRUE(testsupport::encodeFlac(testsupport::rawPcm(testsupport::sweepSamples(4000, 2, 400, 16), 16),
+                                        4000, 2, 16, false, slow));
+    testsupport::writeBytes(module, testsupport::protrackerModule(16, false));
+    EXPECT_EQ(open(three, reason), nullptr);
+    EXPECT_EQ(reason, "3 channels; only mono and stereo tracks play");
+    EXPECT_EQ(open(slow, reason), nullptr);
+    EXPECT_NE(reason.find("a sample rate of 4000 Hz"), std::string::npos) << reason;
+    EXPECT_EQ(open(module, reason, 1000), nullptr);
+    EXPECT_NE(reason.find("a sample rate of 1000 Hz"), std::string::npos) << reason;
+}
+
+TEST_F(DecoderTest, AnOpenCalledOffBeforeItBeginsReadsNothing) {
+    const std::string path = dir.path("tone.ogg");
+    testsupport::writeTone(path, 44100, 2, 4410);
+    std::atomic<bool> cancel{true};
+    EXPECT_EQ(openDecoder(path.c_str(), DecoderOptions{48000, &cancel}, reason), nullptr);
+    EXPECT_EQ(reason, "the open was called off");
+}
+
+// Each format's intact file, damaged in the ways files are: cut short, overwritten with noise
+// past the headers, noise with the right first bytes, or just the first bytes.
+TEST_F(DecoderTest, DamagedFilesAreRefusedOrEndWithTheirReasonSaidOnce) {
+    const std::string vorbis = dir.path("v.ogg"), opus = dir.path("o.opus"), flac = dir.path("f.flac");
+    testsupport::writeSweep(vorbis, 44100, 2, 88200);
+    const auto pcm = testsupport::rawPcm(testsupport::sweepSamples(48000, 2, 96000, 16), 16);
+    ASSERT_TRUE(testsupport::encodeOpus(pcm, 48000, 2, opus));
+    ASSERT_TRUE(testsupport::encodeFlac(pcm, 48000, 2, 16, false, flac));
+    std::mt19937 random(27);
+    auto noise = [&](std::size_t n) {
+        std::string bytes(n, '\0');
+        for (char& b : bytes) b = static_cast<char>(random());
+        return bytes;
+    };
+    struct Damage {
+        const char* name;
+        std::function<std::string(const std::string&)> apply;
+    };
+    const Damage damages[] = {
+        {"cut in half", [](const std::string& b) { return b.substr(0, b.size() / 2); }},
+        {"cut after the headers",
+         [](const std::string& b) { return b.substr(0, std::min<std::size_t>(b.size(), 300)); }},
+        {"noise past the headers",
+         [&](const std::string& b) {
+             const std::size_t keep = std::min<std::size_t>(4000, b.size() / 4);
+             return b.substr(0, keep) + noise(b.size() - keep);
+         }},
+        {"noise in the middle",
+         [&](const std::string& b) {
+             return b.substr(0, b.size() / 3) + noise(b.size() / 3) + b.substr(2 * (b.size() / 3));
+         }},
+        {"first bytes then noise", [&](const std::string& b) { return b.substr(0, 4) + noise(20000); }},
+        {"first bytes only", [](const std::string& b) { return b.substr(0, 4); }},
+    };
+    for (const std::string& intact : {readBytes(vorbis), readBytes(opus), readBytes(flac),
+                                      testsupport::protrackerModule(32, false), readBytes(realModule)}) {
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE(intact.substr(0, 4) + ", " + damage.name);
+            const std::string path = dir.path("damaged");
+            testsupport::writeBytes(path, damage.apply(intact));
+            auto decoder = open(path, reason);
+            if (decoder == nullptr) {
+                EXPECT_FALSE(reason.empty());
+                continue;
+            }
+            readAll(*decoder, reads, 20000); // a cut module still plays all its patterns
+            ASSERT_TRUE(decoder->finished()) << "still decoding after " << reads << " reads";
+            const std::string said = decoder->error();
+            std::int16_t after[2 * block];
+            EXPECT_EQ(decoder->read(after, block), 0);
+            EXPECT_EQ(decoder->error(), said); // said once: the end stays the end
+        }
+    }
+}
+
+} // namespace
