@@ -59,10 +59,9 @@ TEST_F(BuiltInDiskTest, HoldsTheRowsOfThePlaylistTable) {
 }
 
 TEST_F(BuiltInDiskTest, CarriesTheScrollerTextAndTheBuiltInSkin) {
-    presentation::resetScroller();
-    presentation::buildScrollText();
-    EXPECT_EQ(disk.scroller, presentation::scrollText);
-    presentation::resetScroller();
+    presentation::Scroller scroller;
+    scroller.buildScrollText();
+    EXPECT_EQ(disk.scroller, scroller.scrollText);
     EXPECT_TRUE(disk.skin.empty());
     EXPECT_TRUE(disk.author.empty()); // the show names no artist today
 }
