@@ -84,6 +84,9 @@ class AppWindow {
     void restoreSession();
     void saveSession();
     void messageLoop();
+    // One turn of the loop: a message (waited for up to the next tick), the drag, the frame timer,
+    // the media status and the sound's refill where no thread does it; false on Quit.
+    bool loopIteration();
     [[noreturn]] void shutdown();
 
     bool videoStarted = false;

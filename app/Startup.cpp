@@ -13,6 +13,7 @@
 #include "audio/TrackPlayer.h"
 #include "audio/TrackSwitcher.h"
 #include "platform/GlCanvas.h"
+#include "platform/MainLoop.h"
 #include "platform/Report.h"
 #include "platform/WaveDevice.h"
 #include "presentation/FrameTick.h"
@@ -128,19 +129,23 @@ void AppWindow::startFirstTrack() {
 }
 
 void AppWindow::messageLoop() {
+    platform::runMainLoop([this] { return loopIteration(); });
+}
+
+bool AppWindow::loopIteration() {
     platform::Message message;
-    for (;;) {
-        // While the window is dragged the pointer is followed every 10 ms (100 moves a second).
-        int wait = frameTimer.millisecondsToNextTick();
-        if (dragging() && wait > 10) wait = 10;
-        if (hwnd->waitMessage(message, wait)) {
-            if (message.type == platform::MessageType::Quit) return;
-            windowClass.windowProc(hwnd, message);
-        }
-        followDrag();
-        frameTimer.poll();
-        publishMediaStatus();
+    // While the window is dragged the pointer is followed every 10 ms (100 moves a second).
+    int wait = frameTimer.millisecondsToNextTick();
+    if (dragging() && wait > 10) wait = 10;
+    if (hwnd->waitMessage(message, wait)) {
+        if (message.type == platform::MessageType::Quit) return false;
+        windowClass.windowProc(hwnd, message);
     }
+    followDrag();
+    frameTimer.poll();
+    publishMediaStatus();
+    audio::trackPlayer.driver.idle();
+    return true;
 }
 
 void AppWindow::shutdown() {

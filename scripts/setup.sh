@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Glasswing need; with the
 # argument `windows`, also those of the Windows build (cross compilers, the dependencies' source
-# builds, Wine to test under, and the release's zip).
+# builds, Wine to test under, and the release's zip); with `web`, those of the web build
+# (Emscripten, the browser and node that its tests drive, the release's zip).
 # Idempotent and silent when everything is already there; uses sudo only when not root.
 set -euo pipefail
 
@@ -24,6 +25,11 @@ if [ "${1:-}" = windows ]; then
     wine wine64 libosmesa6 libgl1 libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2
     libxrender1 libxxf86vm1 icoutils zip unzip
   )
+fi
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten nodejs chromium zip unzip python3)
+  # npm comes with a node that is not Debian's own.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()
