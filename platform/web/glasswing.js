@@ -1,13 +1,14 @@
 // What Emscripten's fixed-function GL emulation lacks for the renderer, mended at the GL calls:
 // object-linear texture generation with the default planes (s = x, t = y of each vertex) as a
 // texture coordinate array taken from the vertex array itself, quad strips as the triangle
-// strips of the same vertices, GL_CLAMP as clamping to the edge, the desktop's texture formats
-// (GL_ALPHA8, component counts 3 and 4) as the unsized formats WebGL 1 takes, and glGetDoublev.
+// strips of the same vertices, the current colour read back, GL_CLAMP as clamping to the edge, the desktop's texture formats
+// (GL_ALPHA8, component counts 3 and 4) as the unsized formats WebGL 1 takes, alpha textures as
+// white with that alpha (which modulate as on the desktop), and glGetDoublev.
 // Everything else the page needs of the browser is written beside the C++ that uses it (EM_JS).
 mergeInto(LibraryManager.library, {
   $glasswingGl__deps: ['$GLEmulation', '$GLImmediate', 'glEnable', 'glDisable', 'glVertexPointer',
                        'glTexCoordPointer', 'glEnableClientState', 'glDisableClientState',
-                       'glDrawArrays', 'glTexImage2D', 'glTexParameteri'],
+                       'glDrawArrays', 'glTexImage2D', 'glTexParameteri', 'glGetFloatv', 'malloc', 'free'],
   $glasswingGl__postset: 'glasswingGl.install();',
   $glasswingGl: {
     generate: 0, // bit 0: GL_TEXTURE_GEN_S, bit 1: GL_TEXTURE_GEN_T
@@ -37,12 +38,26 @@ mergeInto(LibraryManager.library, {
         drawArrays(mode, first, count);
         _glDisableClientState(texCoordArray);
       };
+      var getFloatv = _glGetFloatv;
+      _glGetFloatv = _emscripten_glGetFloatv = function(pname, params) {
+        if (pname != 0x0B00) { getFloatv(pname, params); return; } // GL_CURRENT_COLOR: the emulation's
+        for (var i = 0; i < 4; ++i) HEAPF32[(params >> 2) + i] = GLImmediate.clientColor[i];
+      };
       var texParameteri = _glTexParameteri;
       _glTexParameteri = _emscripten_glTexParameteri = function(target, pname, param) {
         texParameteri(target, pname, param == 0x2900 ? 0x812F : param); // GL_CLAMP: to the edge
       };
       _glTexImage2D = _emscripten_glTexImage2D = function(target, level, internalFormat, width, height,
                                                           border, format, type, pixels) {
+        if (format == 0x1906 && type == 0x1401 && pixels) { // GL_ALPHA bytes
+          // WebGL samples an alpha texture as black, which the emulation's modulate then applies
+          // to the colour; on the desktop it leaves the colour as it is: full luminance does so.
+          var count = width * height, both = _malloc(count * 2);
+          for (var i = 0; i < count; ++i) HEAPU8[both + 2 * i] = 255, HEAPU8[both + 2 * i + 1] = HEAPU8[pixels + i];
+          texImage2D(target, level, 0x190A, width, height, border, 0x190A, type, both);
+          _free(both);
+          return;
+        }
         texImage2D(target, level, format, width, height, border, format, type, pixels);
       };
     },
