@@ -42,7 +42,7 @@ function(glasswing_web_page target)
   add_custom_target(page ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tracks
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TRACKS} ${CMAKE_BINARY_DIR}/tracks
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${CMAKE_BINARY_DIR}
     COMMENT "Laying out the page with the tracks of the native build")
   add_dependencies(${target} page)
 endfunction()
