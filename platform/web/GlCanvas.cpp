@@ -13,6 +13,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+// The script inside EM_JS is JavaScript, which clang-format would break.
+// clang-format off
 namespace platform {
 namespace {
 

@@ -41,8 +41,7 @@ std::vector<std::uint8_t> scaled(const std::uint8_t* from, int w, int h, int toW
             for (int c = 0; c < components; ++c) {
                 unsigned sum = 0;
                 for (int sy = y0; sy < y1; ++sy)
-                    for (int sx = x0; sx < x1; ++sx)
-                        sum += from[(static_cast<std::size_t>(sy) * w + sx) * components + c];
+                    for (int sx = x0; sx < x1; ++sx) sum += from[(static_cast<std::size_t>(sy) * w + sx) * components + c];
                 unsigned count = static_cast<unsigned>((x1 - x0) * (y1 - y0));
                 to[(static_cast<std::size_t>(y) * toW + x) * components + c] =
                     static_cast<std::uint8_t>((sum + count / 2) / count);
@@ -58,8 +57,7 @@ extern "C" GLint gluBuild2DMipmaps(GLenum target, GLint internalFormat, GLsizei 
     if (width < 1 || height < 1 || type != GL_UNSIGNED_BYTE) return GLU_INVALID_VALUE;
     const int components = componentsOf(format);
     int w = powerAtMost(width), h = powerAtMost(height);
-    std::vector<std::uint8_t> level =
-        scaled(static_cast<const std::uint8_t*>(data), width, height, w, h, components);
+    std::vector<std::uint8_t> level = scaled(static_cast<const std::uint8_t*>(data), width, height, w, h, components);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (GLint index = 0;; ++index) {
         glTexImage2D(target, index, internalFormat, w, h, 0, format, type, level.data());

@@ -11,6 +11,8 @@
 
 #include <emscripten.h>
 
+// The script inside EM_JS is JavaScript, which clang-format would break.
+// clang-format off
 namespace platform {
 
 struct MediaService::Bus {
@@ -21,8 +23,8 @@ namespace {
 
 EM_JS(int, startMediaSession, (), {
     if (!navigator.mediaSession) return 0;
-    const act = (action) = > () = > _glasswingWebPost(7, action, 0, 0);
-    const handlers = {play : 3, pause : 4, nexttrack : 1, previoustrack : 2, stop : 6};
+    const act = (action) => () => _glasswingWebPost(7, action, 0, 0);
+    const handlers = {play: 3, pause: 4, nexttrack: 1, previoustrack: 2, stop: 6};
     for (const name in handlers) {
         try {
             navigator.mediaSession.setActionHandler(name, act(handlers[name]));
@@ -35,8 +37,7 @@ EM_JS(int, startMediaSession, (), {
 
 EM_JS(void, publishMediaSession, (const char* title, int paused), {
     if (!navigator.mediaSession) return;
-    navigator.mediaSession.metadata =
-        new MediaMetadata({title : UTF8ToString(title), album : document.title});
+    navigator.mediaSession.metadata = new MediaMetadata({title: UTF8ToString(title), album: document.title});
     navigator.mediaSession.playbackState = paused ? 'paused' : 'playing';
 });
 

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+// The script inside EM_JS is JavaScript, which clang-format would break.
+// clang-format off
 namespace platform {
 namespace {
 
@@ -37,7 +39,7 @@ EM_JS(int, openWebAudio, (int rate, int channels, int periodFrames), {
     if (!web.audio || web.audio.sampleRate != rate) {
         if (web.audio) web.audio.close();
         try {
-            web.audio = new Context({sampleRate : rate});
+            web.audio = new Context({sampleRate: rate});
         } catch (e) {
             console.error('Glasswing: no Web Audio at ' + rate + ' Hz: ' + e);
             web.audio = null;
@@ -52,7 +54,7 @@ EM_JS(int, openWebAudio, (int rate, int channels, int periodFrames), {
     const node = web.audio.createScriptProcessor(periodFrames, 0, channels);
     const bytes = periodFrames * channels * 2;
     const buffer = _malloc(bytes);
-    node.onaudioprocess = (event) = > {
+    node.onaudioprocess = (event) => {
         _glasswingWebPump();
         _glasswingWebPull(buffer, periodFrames);
         const samples = HEAP16.subarray(buffer >> 1, (buffer >> 1) + periodFrames * channels);
@@ -61,8 +63,7 @@ EM_JS(int, openWebAudio, (int rate, int channels, int periodFrames), {
             const data = out.getChannelData(c);
             for (let i = 0; i < periodFrames; ++i) data[i] = samples[i * channels + c] / 32768;
         }
-        if (web.tap)
-            for (let i = 0; i < samples.length; ++i) web.tap.push(samples[i]);
+        if (web.tap) for (let i = 0; i < samples.length; ++i) web.tap.push(samples[i]);
     };
     node.connect(web.gain);
     web.node = node;

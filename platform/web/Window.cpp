@@ -18,6 +18,8 @@
 #include <deque>
 #include <emscripten.h>
 
+// The script inside EM_JS is JavaScript, which clang-format would break.
+// clang-format off
 namespace platform {
 namespace {
 
@@ -30,10 +32,10 @@ EM_JS(void, startPage, (), {
     web.stopped = false;
     web.pointerX = 0, web.pointerY = 0, web.held = false;
     web.tap = new URLSearchParams(location.search).has('test') ? [] : null;
-    const post = (type, a, b, c) = > _glasswingWebPost(type, a, b, c);
+    const post = (type, a, b, c) => _glasswingWebPost(type, a, b, c);
     web.overlay = document.getElementById('glasswing-overlay');
     // The first gesture starts the sound; after a stop, the next one plays on.
-    web.gesture = () = > {
+    web.gesture = () => {
         if (web.started && !web.stopped) return false;
         web.started = true;
         if (web.audio) web.audio.resume();
@@ -42,43 +44,36 @@ EM_JS(void, startPage, (), {
         if (web.overlay) web.overlay.hidden = true;
         return true;
     };
-    document.addEventListener(
-        'keydown', (event) = > {
-            if (web.gesture()) return;
-            if ([ 32, 37, 38, 39, 40 ].includes(event.keyCode)) event.preventDefault();
-            post(0, event.keyCode, event.repeat ? 1 : 0, 0);
-        });
-    document.addEventListener(
-        'mousemove', (event) = > {
-            web.pointerX = event.pageX, web.pointerY = event.pageY;
-            web.held = (event.buttons & 1) != 0;
-        });
-    document.addEventListener(
-        'mouseup', (event) = > {
-            web.pointerX = event.pageX, web.pointerY = event.pageY;
-            if (event.button == 0) web.held = false;
-        });
-    document.addEventListener(
-        'mousedown', (event) = > {
-            web.pointerX = event.pageX, web.pointerY = event.pageY;
-            if (event.button != 0) return;
-            const canvas = web.canvas;
-            const x = event.pageX - canvas.offsetLeft, y = event.pageY - canvas.offsetTop;
-            const inside = x >= 0 && y >= 0 && x < canvas.width && y < canvas.height && !web.keyAt(x, y);
-            if (web.gesture()) return;
-            if (!inside) return;
-            event.preventDefault();
-            web.held = true;
-            post(2, x, y, 0);
-        });
-    document.addEventListener('wheel',
-                              (event) = >
-                                        {
-                                            if (event.deltaY == 0) return;
-                                            event.preventDefault();
-                                            post(1, event.deltaY < 0 ? 120 : -120, 0, 0);
-                                        },
-                              {passive : false});
+    document.addEventListener('keydown', (event) => {
+        if (web.gesture()) return;
+        if ([32, 37, 38, 39, 40].includes(event.keyCode)) event.preventDefault();
+        post(0, event.keyCode, event.repeat ? 1 : 0, 0);
+    });
+    document.addEventListener('mousemove', (event) => {
+        web.pointerX = event.pageX, web.pointerY = event.pageY;
+        web.held = (event.buttons & 1) != 0;
+    });
+    document.addEventListener('mouseup', (event) => {
+        web.pointerX = event.pageX, web.pointerY = event.pageY;
+        if (event.button == 0) web.held = false;
+    });
+    document.addEventListener('mousedown', (event) => {
+        web.pointerX = event.pageX, web.pointerY = event.pageY;
+        if (event.button != 0) return;
+        const canvas = web.canvas;
+        const x = event.pageX - canvas.offsetLeft, y = event.pageY - canvas.offsetTop;
+        const inside = x >= 0 && y >= 0 && x < canvas.width && y < canvas.height && !web.keyAt(x, y);
+        if (web.gesture()) return;
+        if (!inside) return;
+        event.preventDefault();
+        web.held = true;
+        post(2, x, y, 0);
+    });
+    document.addEventListener('wheel', (event) => {
+        if (event.deltaY == 0) return;
+        event.preventDefault();
+        post(1, event.deltaY < 0 ? 120 : -120, 0, 0);
+    }, {passive: false});
 });
 
 EM_JS(void, makeWindowCanvas, (const char* title, int x, int y, int width, int height), {
@@ -94,8 +89,8 @@ EM_JS(void, makeWindowCanvas, (const char* title, int x, int y, int width, int h
     canvas.style.left = x + 'px', canvas.style.top = y + 'px';
     document.title = UTF8ToString(title);
     web.canvas = canvas;
-    web.context = canvas.getContext('2d', {alpha : true});
-    web.keyAt = (px, py) = > false;
+    web.context = canvas.getContext('2d', {alpha: true});
+    web.keyAt = (px, py) => false;
 });
 
 EM_JS(void, placeWindowCanvas, (int x, int y), {
@@ -110,26 +105,24 @@ EM_JS(void, sizeWindowCanvas, (int width, int height), {
 
 // Writes the rectangle of XRGB pixels (`pitch` pixels a row) with the key transparent (keyed
 // only) and every other pixel at `alpha`.
-EM_JS(void, putWindowRect,
-      (const std::uint32_t* pixels, int pitch, int left, int top, int width, int height, int alpha, int keyed,
-       int key),
-      {
-          const web = globalThis.glasswingWeb;
-          const image = web.context.createImageData(width, height);
-          const data = image.data;
-          let i = 0;
-          for (let row = 0; row < height; ++row) {
-              let from = (pixels >> 2) + (top + row) * pitch + left;
-              for (let column = 0; column < width; ++column, ++from, i += 4) {
-                  const pixel = HEAPU32[from] & 0xffffff;
-                  data[i] = pixel >> 16, data[i + 1] = (pixel >> 8) & 255, data[i + 2] = pixel & 255;
-                  data[i + 3] = keyed && pixel == key ? 0 : alpha;
-              }
-          }
-          web.context.putImageData(image, left, top);
-          web.keyAt = keyed ? (px, py) = > (HEAPU32[(pixels >> 2) + py * pitch + px] & 0xffffff) == key
-                            : (px, py) = > false;
-      });
+EM_JS(void, putWindowRect, (const std::uint32_t* pixels, int pitch, int left, int top, int width,
+                            int height, int alpha, int keyed, int key), {
+    const web = globalThis.glasswingWeb;
+    const image = web.context.createImageData(width, height);
+    const data = image.data;
+    let i = 0;
+    for (let row = 0; row < height; ++row) {
+        let from = (pixels >> 2) + (top + row) * pitch + left;
+        for (let column = 0; column < width; ++column, ++from, i += 4) {
+            const pixel = HEAPU32[from] & 0xffffff;
+            data[i] = pixel >> 16, data[i + 1] = (pixel >> 8) & 255, data[i + 2] = pixel & 255;
+            data[i + 3] = keyed && pixel == key ? 0 : alpha;
+        }
+    }
+    web.context.putImageData(image, left, top);
+    web.keyAt = keyed ? (px, py) => (HEAPU32[(pixels >> 2) + py * pitch + px] & 0xffffff) == key
+                      : (px, py) => false;
+});
 
 EM_JS(int, pageWidth, (), { return document.documentElement.clientWidth; });
 EM_JS(int, pageHeight, (), { return document.documentElement.clientHeight; });
