@@ -61,6 +61,9 @@ class AppWindow {
     void messageLoop();
     // One frame: the show's tick, then the strips into the window.
     void frame();
+    // One turn of the loop: a message (waited for up to the next tick), the drag, the frame timer,
+    // the media status and the sound's refill where no thread does it; false on Quit.
+    bool loopIteration();
     [[noreturn]] void shutdown();
 
     bool videoStarted = false;

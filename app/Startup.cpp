@@ -15,6 +15,7 @@
 #include "platform/Files.h"
 #include "platform/GlCanvas.h"
 #include "platform/MessageBox.h"
+#include "platform/MainLoop.h"
 #include "platform/Report.h"
 #include "platform/Signals.h"
 #include "platform/WaveDevice.h"
@@ -133,20 +134,24 @@ void AppWindow::startFirstTrack() {
 }
 
 void AppWindow::messageLoop() {
+    platform::runMainLoop([this] { return loopIteration(); });
+}
+
+bool AppWindow::loopIteration() {
     platform::Message message;
-    for (;;) {
-        // While the window is dragged the pointer is followed every 10 ms (100 moves a second).
-        int wait = frameTimer.millisecondsToNextTick();
-        if (drag.dragging() && wait > 10) wait = 10;
-        if (platform::quitSignalled()) return;
-        if (hwnd->waitMessage(message, wait)) {
-            if (message.type == platform::MessageType::Quit) return;
-            windowProc({show, hotRects, drag}, hwnd, message);
-        }
-        drag.followDrag();
-        frameTimer.poll();
-        publishMediaStatus(show);
+    // While the window is dragged the pointer is followed every 10 ms (100 moves a second).
+    int wait = frameTimer.millisecondsToNextTick();
+    if (drag.dragging() && wait > 10) wait = 10;
+    if (platform::quitSignalled()) return false;
+    if (hwnd->waitMessage(message, wait)) {
+        if (message.type == platform::MessageType::Quit) return false;
+        windowProc({show, hotRects, drag}, hwnd, message);
     }
+    drag.followDrag();
+    frameTimer.poll();
+    publishMediaStatus(show);
+    audio::trackPlayer.driver.idle();
+    return true;
 }
 
 void AppWindow::shutdown() {

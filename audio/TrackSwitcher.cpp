@@ -1,5 +1,6 @@
 #include "audio/TrackSwitcher.h"
 
+#include "platform/MainLoop.h"
 #include "platform/WaveDevice.h"
 
 #include <algorithm>
@@ -43,6 +44,12 @@ void TrackSwitcher::toggleMute() {
 }
 
 void TrackSwitcher::post(Command command) {
+    if (!platform::threadsAvailable()) { // carried out at once, on the caller's thread
+        Outcome outcome = carryOut(command);
+        std::lock_guard lock(mutex);
+        if (command.kind == Kind::Switch) outcomes.push_back(std::move(outcome));
+        return;
+    }
     std::lock_guard lock(mutex);
     if (!worker.joinable()) {
         quitting = false;

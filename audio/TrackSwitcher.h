@@ -14,7 +14,8 @@
 // over that early one instead of opening the track again, so the sound is not held up by the
 // picture and is never restarted.
 // Thread rule: the user-interface thread calls every member function; the switcher's thread
-// alone uses the player while it runs, and is started at the first request.
+// alone uses the player while it runs, and is started at the first request. Where the system has
+// no threads (the browser) each request is carried out at once, on the caller's thread.
 #pragma once
 
 #include "audio/TrackPlayer.h"

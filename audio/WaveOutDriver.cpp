@@ -1,5 +1,6 @@
 #include "audio/WaveOutDriver.h"
 
+#include "platform/MainLoop.h"
 #include "platform/Report.h"
 #include "platform/ThreadPriority.h"
 
@@ -27,7 +28,9 @@ void WaveOutDriver::setDefaults() {
     sampleRate = 44100;
     formatFlags = 1;
     deviceId = 0;
-    bufferCount = 4;
+    // Without threads the refill follows the page's frames, which the browser may hold up for a
+    // frame or two: a ring twice as long.
+    bufferCount = platform::threadsAvailable() ? 4 : 8;
     bufferSize = 8192;
     pollInterval = 20;
 }
@@ -133,6 +136,10 @@ bool WaveOutDriver::start() {
     }
     stopRequested = false;
     outputPaused = false;
+    if (!platform::threadsAvailable()) { // the owner's loop refills through idle()
+        started = true;
+        return true;
+    }
     try {
         thread = std::thread(refillThread, this);
     } catch (const std::system_error&) {
@@ -144,6 +151,11 @@ bool WaveOutDriver::start() {
     }
     started = true;
     return true;
+}
+
+void WaveOutDriver::idle() {
+    // With threads the refill thread alone refills: the owner's loop must not touch the ring.
+    if (!platform::threadsAvailable() && started) refill();
 }
 
 void WaveOutDriver::refillThread(WaveOutDriver* driver) {

@@ -53,7 +53,8 @@ class WaveOutDriver : public AudioDriver {
     bool setActive(bool on) override;
     int writtenPosition() override;
     int playedPosition() override;
-    void idle() override {}
+    // Where the system has no threads (platform/MainLoop.h), one refill pass from the owner's loop.
+    void idle() override;
     // Device-side pause and resume (waveOutPause, waveOutRestart); true on success.
     bool pause();
     bool resume();

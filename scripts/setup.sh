@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, running and testing Glasswing need; with the
 # argument `windows`, also those of the Windows build (cross compilers, the dependencies' source
 # builds, Wine to test under, and the release's zip); with `ci`, also the tools of CI's
-# packaging and fresh-root jobs (lintian, mmdebstrap).
+# packaging and fresh-root jobs (lintian, mmdebstrap); with `web`, those of the web build
+# (Emscripten, the browser and node that its tests drive, the release's zip).
 # Idempotent and silent when everything is already there; uses sudo only when not root.
 set -euo pipefail
 
@@ -36,8 +37,13 @@ for wanted in "$@"; do
     )
     ;;
   ci) packages+=(lintian mmdebstrap) ;;
+  web)
+    packages+=(emscripten nodejs chromium zip unzip python3)
+    # npm comes with a node that is not Debian's own.
+    command -v npm >/dev/null || packages+=(npm)
+    ;;
   *)
-    echo "$0: unknown argument '$wanted' (windows, ci)" >&2
+    echo "$0: unknown argument '$wanted' (windows, ci, web)" >&2
     exit 2
     ;;
   esac

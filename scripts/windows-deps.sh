@@ -6,9 +6,8 @@
 #   scripts/windows-deps.sh BUILD_DIR
 #
 # The sources come through apt-get source in a private apt configuration under BUILD_DIR/apt
-# (deb-src lines mirroring the machine's Debian deb lines), so the machine's apt setup is left as
-# it is. The prefix lies in $XDG_CACHE_HOME/glasswing-win-deps/<key> (override the folder with
-# GLASSWING_WINDOWS_DEPS), keyed by the source package versions, GoogleTest's version and this
+# (scripts/debian-sources.sh). The prefix lies in $XDG_CACHE_HOME/glasswing-win-deps/<key>
+# (override the folder with GLASSWING_WINDOWS_DEPS), keyed by the source package versions, GoogleTest's version and this
 # script, and is reused whenever it is complete. SDL2 is built with only what the musicdisk
 # uses: video, events, audio, threads and timers, static only.
 set -euo pipefail
@@ -18,36 +17,13 @@ triple=x86_64-w64-mingw32
 jobs=${GLASSWING_JOBS:-2}
 sources=(libsdl2 libogg libvorbis giflib)
 
-# The private apt configuration: only Debian's archives, source indexes only.
-apt_dir=$build/apt
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
-: >"$apt_dir/sources.list"
-if [ -f /etc/apt/sources.list ]; then
-  grep -E '^deb[[:space:]]' /etc/apt/sources.list | grep '/debian' | sed 's/^deb/deb-src/' \
-    >>"$apt_dir/sources.list" || true
-fi
-for f in /etc/apt/sources.list.d/*.sources; do
-  [ -e "$f" ] || continue
-  # One deb822 stanza a paragraph; keep those of Debian's archives, as source stanzas.
-  awk -v RS= -v ORS='\n\n' '/URIs:[^\n]*\/debian/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f" \
-    >"$apt_dir/sources.list.d/$(basename "$f")"
-done
-apt_opts=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list" -o "Dir::Etc::sourceparts=$apt_dir/sources.list.d"
-  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root"
-  -o "Debug::NoLocking=1" -q)
-apt-get "${apt_opts[@]}" update >"$apt_dir/update.log" 2>&1 || {
-  echo "windows-deps: apt-get update of the source indexes failed:" >&2
-  cat "$apt_dir/update.log" >&2
-  exit 1
-}
+# shellcheck source=scripts/debian-sources.sh
+. "$root/scripts/debian-sources.sh"
+debian_sources_setup "$build" windows-deps
 
 # The key: what the sources are, which GoogleTest, and how they are built.
-dscs=()
-for p in "${sources[@]}"; do
-  dsc=$(apt-get "${apt_opts[@]}" source --print-uris "$p" | awk '$2 ~ /\.dsc$/ {print $2; exit}')
-  [ -n "$dsc" ] || { echo "windows-deps: no source package $p in the archive" >&2; exit 1; }
-  dscs+=("$dsc")
-done
+mapfile -t dscs < <(debian_source_dscs "${sources[@]}")
+[ ${#dscs[@]} -eq ${#sources[@]} ] || exit 1
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 key=$( (printf '%s\n' "${dscs[@]}" "googletest $gtest_version"; cat "$0" "$root/cmake/MingwToolchain.cmake") |
   sha256sum | cut -c1-16)

@@ -1,0 +1,20 @@
+// Message boxes in the browser: the report's line on the console is the message (a modal alert
+// would stop the page's only thread, and the music with it); a sink set by tests sees it first.
+#include "platform/MessageBox.h"
+
+namespace platform {
+namespace {
+
+MessageBoxSink sink;
+
+} // namespace
+
+void setMessageBoxSink(MessageBoxSink newSink) {
+    sink = std::move(newSink);
+}
+
+void messageBox(const char* caption, const char* text) {
+    if (sink) sink(caption, text);
+}
+
+} // namespace platform

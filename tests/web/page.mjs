@@ -1,0 +1,83 @@
+// The web musicdisk served from 127.0.0.1 and opened in headless Chromium through the DevTools
+// protocol (puppeteer-core drives Debian's own chromium; nothing is downloaded), and the tables
+// the tests read from the sources, so they share production's numbers.
+import puppeteer from 'puppeteer-core';
+import {PNG} from 'pngjs';
+import {spawn} from 'node:child_process';
+import {readFileSync} from 'node:fs';
+import {fileURLToPath} from 'node:url';
+import net from 'node:net';
+
+const root = fileURLToPath(new URL('../..', import.meta.url));
+
+// The window's table: key colour, opacity, the strips' places and the buttons.
+export function windowTable() {
+  const text = readFileSync(root + 'tables/WindowTable.h', 'utf8');
+  const number = (name) => Number(text.match(new RegExp(name + ' = (0x[0-9a-f]+|[0-9]+)'))[1]);
+  const block = text.match(/strips\[\] = \{([^;]*)\};/)[1];
+  const strips = [...block.matchAll(/\{(\d+), (\d+), (\d+), (\d+), (\d+), (\d+)\}/g)].map((m) => {
+    const [sourceX, sourceY, width, height, windowX, windowY] = m.slice(1).map(Number);
+    return {sourceX, sourceY, width, height, windowX, windowY};
+  });
+  const button = (name) => {
+    const m = text.match(new RegExp(name + '\\{(\\d+), (\\d+), (\\d+), (\\d+)\\}'));
+    const [left, top, right, bottom] = m.slice(1).map(Number);
+    return {left, top, right, bottom};
+  };
+  return {keyColour: number('keyColour'), alpha: number('windowAlpha'), strips,
+          nextButton: button('nextButton'), windowWidth: 400, windowHeight: 400};
+}
+
+export function readPng(path) {
+  return PNG.sync.read(readFileSync(path));
+}
+
+async function freePort() {
+  return new Promise((resolve) => {
+    const server = net.createServer().listen(0, '127.0.0.1', () => {
+      const {port} = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+const chromiumArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
+  '--autoplay-policy=user-gesture-required'];
+
+// Serves `folder` and opens the page at 800 x 800; close() ends both.
+export async function openPage(folder, query = '') {
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', folder],
+                       {stdio: 'ignore'});
+  const args = [...chromiumArgs];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                          headless: 'new', args});
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e.message || e)));
+  await page.setViewport({width: 800, height: 800});
+  for (let tries = 0;; ++tries) {
+    try {
+      await page.goto(`http://127.0.0.1:${port}/index.html${query}`);
+      break;
+    } catch (e) {
+      if (tries > 50) throw e;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  await page.waitForFunction(() => document.getElementById('glasswing-window'), {timeout: 60000});
+  return {
+    page, errors,
+    async shot() {
+      return PNG.sync.read(await page.screenshot({type: 'png'}));
+    },
+    async close() {
+      await browser.close();
+      server.kill();
+    },
+  };
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
