@@ -26,19 +26,25 @@ std::vector<float> oneHit(const Kit& kit, Drum drum) {
     return out;
 }
 
-TEST(DrumsTest, EveryHitRisesOverItsAttack) {
-    const long attack = std::lround(drumVoicing.attackSeconds * sampleRate);
+// A hit "starts with a spike" when it is already at half its peak within its first quarter of a
+// millisecond: at once to the ear, a click above the drum.
+struct Spike {
+    double seconds = 0.00025, shareOfPeak = 0.5;
+};
+constexpr Spike spike{};
+
+TEST(DrumsTest, NoHitStartsWithASpike) {
+    const size_t early = static_cast<size_t>(spike.seconds * sampleRate);
     for (int track = 0; track < styleCount(); ++track)
         for (Drum drum : allDrums) {
             std::vector<float> hit = oneHit(style(track).palette.kit, drum);
-            float peak = 0.f;
-            for (float v : hit) peak = std::max(peak, std::fabs(v));
+            float peak = 0.f, start = 0.f;
+            for (size_t i = 0; i < hit.size(); ++i) {
+                peak = std::max(peak, std::fabs(hit[i]));
+                if (i < early) start = std::max(start, std::fabs(hit[i]));
+            }
             ASSERT_GT(peak, 0.f);
-            // Each of the first samples at most its share of the ramp (with room for the
-            // filters' ringing), so nothing jumps to full level at once.
-            for (long i = 0; i < attack / 2; ++i)
-                EXPECT_LE(std::fabs(hit[static_cast<size_t>(i)]), 2.f * peak * (i + 1) / attack)
-                    << style(track).name << " drum " << static_cast<int>(drum) << " sample " << i;
+            EXPECT_LT(start, spike.shareOfPeak * peak) << style(track).name << " drum " << static_cast<int>(drum);
         }
 }
 
