@@ -54,8 +54,7 @@ std::vector<float> Mixer::finish(const Space& space) {
     Chorus chorus(space);
     Echo echo(space);
     DcBlocker blockLeft, blockRight;
-    // A Butterworth high-pass trims the sub where the palette asks for it.
-    // A Butterworth low-pass, likewise, takes the edge off the brightest.
+    // Butterworth filters trim the sub and soften the top octave where the room asks for it.
     StateVariableFilter cutLeft, cutRight, topLeft, topRight;
     bool cut = space.lowCutHz > 0.f, top = space.highCutHz > 0.f;
     cutLeft.tune(space.lowCutHz, butterworth, sampleRate);
