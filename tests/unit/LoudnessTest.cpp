@@ -88,7 +88,7 @@ TEST(LoudnessTest, MasteringReachesTheTargetUnderTheCeiling) {
     for (int channel : {0, 1}) EXPECT_LT(std::fabs(channelMean(mix, channel)), trackTargets.maxDc / 10.0);
 }
 
-TEST(MeasuresTest, CorrelationAndHighBandShare) {
+TEST(MeasuresTest, CorrelationAndBandShares) {
     EXPECT_NEAR(stereoCorrelation(sine(1.0, 440.0, -6.0)), 1.0, 1e-6);
     EXPECT_NEAR(stereoCorrelation(sine(1.0, 440.0, -6.0, -1.0)), -1.0, 1e-6);
     auto quadrature = stereo(1.0, [](double t) {
@@ -99,7 +99,11 @@ TEST(MeasuresTest, CorrelationAndHighBandShare) {
         double v = 0.3 * std::sin(twoPi * 1000.0 * t) + 0.3 * std::sin(twoPi * 8000.0 * t);
         return std::pair{v, v};
     });
-    EXPECT_NEAR(highBandShare(twoTones, sampleRate, 4000.0), 0.5, 0.01);
+    const double edges[] = {0.0, 4000.0, 1e9};
+    std::vector<double> shares = bandShares(twoTones, sampleRate, edges);
+    ASSERT_EQ(shares.size(), 2u);
+    EXPECT_NEAR(shares[0], 0.5, 0.01);
+    EXPECT_NEAR(shares[1], 0.5, 0.01);
 }
 
 TEST(MeasuresTest, PhraseTypesFollowHarmonyAndInstrumentation) {

@@ -13,13 +13,6 @@ namespace {
 constexpr std::array<int, 7> majorScale{0, 2, 4, 5, 7, 9, 11};
 constexpr std::array<int, 7> minorScale{0, 2, 3, 5, 7, 8, 10};
 
-// The final chord is held this long, then released this slowly (time constant): about 60 dB
-// of decay over the last five seconds, far gentler than any drop a listener hears as a cut.
-struct FinalChord {
-    double holdSeconds = 1.5, releaseSeconds = 0.75, silenceAfterSeconds = 0.3;
-};
-constexpr FinalChord finalChord{};
-
 class Composer {
   public:
     explicit Composer(const Style& s)
@@ -77,7 +70,11 @@ class Composer {
                       : s.kind == SectionKind::Intro ? 0.6f
                                                      : 0.85f;
         if (s.pad)
-            for (int tone : {0, 2, 4}) add(pad, bar, 0, 16, pitch(root + tone, 1, s.transpose), swell, 1.0);
+            for (int tone : {0, 2, 4}) {
+                if (!style.padStabs) add(pad, bar, 0, 16, pitch(root + tone, 1, s.transpose), swell, 1.0);
+                for (int offbeat = 2; style.padStabs && offbeat < 16; offbeat += 4)
+                    add(pad, bar, offbeat, 2, pitch(root + tone, 1, s.transpose), swell, 0.6);
+            }
         if (s.arpeggio) writeArpeggio(s, bar, root);
         if (s.theme >= 0) writeLead(s, bar, themeBar);
         if (s.counter)
@@ -126,6 +123,10 @@ class Composer {
         case BassLine::RootFifth:
             for (int i = 0; i < 8; ++i) at(2 * i, 2, root + (i % 4 == 2 ? 4 : 0), i % 4 == 3 ? 12 : 0, 0.85f);
             break;
+        case BassLine::Rolling:
+            // Even sixteenths, the octave above on every third: a sequencer's line across the beat.
+            for (int i = 0; i < 16; ++i) at(i, 1, root, i % 3 == 2 ? 12 : 0, 0.75f);
+            break;
         case BassLine::Walking:
             for (int i = 0; i < 4; ++i)
                 at(4 * i, 4, root + std::array{0, 2, 4, 5}[static_cast<size_t>(i)], 0, 0.9f);
@@ -139,23 +140,30 @@ class Composer {
         }
     }
 
-    // The closing chord on the bar after the form, held and rung out; returns the piece's length.
+    // The closing chord on the bar after the form, held and let go as the piece's ending asks;
+    // returns the piece's length, long enough for the chord and the room to die away.
     double writeFinalChord(const Section& ending) {
+        const EndingShape& shape = endingShape(formPlan(style).ending);
         int bar = ending.firstBar + ending.bars;
         double start = tempo.at(bar, 0);
+        double last = start;
         auto ring = [&](TonalPart& part, double midi, float velocity) {
             if (part.patch.gain <= 0.f) return;
-            part.notes.push_back({start, finalChord.holdSeconds, midi, -1.0, velocity, false,
-                                  static_cast<float>(finalChord.releaseSeconds)});
+            part.notes.push_back({start, shape.holdSeconds, midi, -1.0, velocity, false,
+                                  static_cast<float>(shape.releaseSeconds)});
+            last = std::max(last, start + soundingSeconds(part.patch, part.notes.back()));
         };
         for (int tone : {0, 2, 4, 7}) ring(pad, pitch(tone, 1, ending.transpose), 0.9f);
         ring(bass, pitch(0, 0, ending.transpose), 1.f);
         ring(lead, pitch(0, 2, ending.transpose), 0.9f);
         ring(counter, pitch(4, 1, ending.transpose), 0.8f);
-        drums[static_cast<size_t>(Drum::Crash)].hits.push_back({start, 1.f});
+        if (shape.crash)
+            drums[static_cast<size_t>(Drum::Crash)].hits.push_back({start, 1.f});
+        else
+            drums[static_cast<size_t>(Drum::Snare)].hits.push_back({start, 1.f});
         drums[static_cast<size_t>(Drum::Kick)].hits.push_back({start, 1.f});
-        return start + finalChord.holdSeconds + 6.9 * finalChord.releaseSeconds +
-               finalChord.silenceAfterSeconds;
+        last = std::max(last, start + style.palette.space.reverbSeconds);
+        return last + formShape.silenceAfterSeconds;
     }
 
     const Style& style;

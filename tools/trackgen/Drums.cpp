@@ -3,6 +3,7 @@
 #include "tools/trackgen/Filter.h"
 #include "tools/trackgen/Voice.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -51,14 +52,26 @@ Shape shapeOf(const Kit& k, Drum d) {
 
 } // namespace
 
+double drumSeconds(const Kit& kit, Drum drum) {
+    return shapeOf(kit, drum).seconds;
+}
+
 void renderDrum(const Kit& k, Drum d, const Hit& hit, std::vector<float>& out, std::uint32_t& noiseState) {
     Shape shape = shapeOf(k, d);
     long first = std::lround(hit.start * sampleRate);
     long frames = std::min(std::lround(shape.seconds * sampleRate), static_cast<long>(out.size()) - first);
-    StateVariableFilter colour;
+    StateVariableFilter colour, top, steeper;
     bool cymbal = d == Drum::ClosedHat || d == Drum::OpenHat || d == Drum::Crash;
-    double colourHz = cymbal ? k.hatColourHz * (d == Drum::Crash ? 0.7 : 1.0) : k.snareColourHz;
+    double colourHz = cymbal ? std::clamp(k.hatColourHz * (d == Drum::Crash ? 0.8 : 1.0),
+                                          drumVoicing.bandLowHz, drumVoicing.bandHighHz)
+                             : k.snareColourHz;
     colour.tune(colourHz, cymbal ? 0.3 : 0.2, sampleRate);
+    double topHz = cymbal            ? drumVoicing.topHz
+                   : d == Drum::Kick ? drumVoicing.clickTopHz
+                                     : drumVoicing.snareTopHz;
+    top.tune(topHz, 0.3, sampleRate);
+    steeper.tune(topHz, 0.3, sampleRate);
+    const double attack = drumVoicing.attackSeconds * sampleRate;
     double phase = 0.0, held = 0.0;
     std::array<double, metalHz.size()> metal{}, metalStep{};
     for (size_t m = 0; m < metalHz.size(); ++m)
@@ -81,7 +94,7 @@ void renderDrum(const Kit& k, Drum d, const Hit& hit, std::vector<float>& out, s
         case Drum::Kick: {
             phase += (k.kickHz + k.kickSweepHz * sweep) / sampleRate;
             double body = k.chip ? (phase - std::floor(phase) < 0.5 ? 0.8 : -0.8) : fastSine(phase);
-            s = body * env + k.kickClick * held * click;
+            s = body * env + k.kickClick * top.run(held, FilterMode::LowPass) * click;
             break;
         }
         case Drum::Snare:
@@ -89,8 +102,10 @@ void renderDrum(const Kit& k, Drum d, const Hit& hit, std::vector<float>& out, s
             double hz = d == Drum::Tom ? k.tomHz * (1.0 + 0.5 * tomSweep) : k.snareHz;
             phase += hz / sampleRate;
             double tone = fastSine(phase);
-            s = d == Drum::Tom ? 1.6 * tone * env
-                               : k.snareTone * tone * ring + colour.run(held, FilterMode::HighPass) * env;
+            s = d == Drum::Tom
+                    ? 1.6 * tone * env
+                    : k.snareTone * tone * ring +
+                          top.run(colour.run(held, FilterMode::HighPass), FilterMode::LowPass) * env;
             break;
         }
         case Drum::Clap: {
@@ -98,7 +113,7 @@ void renderDrum(const Kit& k, Drum d, const Hit& hit, std::vector<float>& out, s
             double t = static_cast<double>(i) / sampleRate;
             double burst =
                 t < 0.03 ? std::exp(-std::fmod(t, 0.01) * 300.0) : std::exp(-(t - 0.03) / shape.decay);
-            s = colour.run(held, FilterMode::BandPass) * burst * 1.5;
+            s = top.run(colour.run(held, FilterMode::BandPass), FilterMode::LowPass) * burst * 1.5;
             break;
         }
         case Drum::ClosedHat:
@@ -114,11 +129,14 @@ void renderDrum(const Kit& k, Drum d, const Hit& hit, std::vector<float>& out, s
                 }
                 source = (1.0 - k.metallic) * held + k.metallic * square / 3.0;
             }
-            s = colour.run(source, FilterMode::HighPass) * env * (d == Drum::Crash ? 0.6 : 1.0);
+            double band = top.run(colour.run(source, FilterMode::BandPass), FilterMode::LowPass);
+            s = steeper.run(band, FilterMode::LowPass) * env * drumVoicing.cymbalGain * k.cymbalLevel *
+                (d == Drum::Crash ? 0.6 : 1.0);
             break;
         }
         }
         double tail = frames - i < fade ? static_cast<double>(frames - i) / fade : 1.0;
+        if (i < attack) tail *= (static_cast<double>(i) + 1.0) / attack;
         out[static_cast<size_t>(first + i)] += static_cast<float>(s * k.level * hit.velocity * tail);
     }
 }

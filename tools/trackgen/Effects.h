@@ -34,6 +34,8 @@ struct Space {
     float reverbLevel = 0.35f;
     float chorusHz = 0.5f, chorusDepthMs = 3.f, chorusLevel = 0.6f;
     float echoSeconds = 0.25f, echoFeedback = 0.4f, echoLevel = 0.5f; // the composer sets the time
+    float lowCutHz = 0.f;  // a 12 dB/octave high-pass on the whole mix from here (0: none)
+    float highCutHz = 0.f; // and a 12 dB/octave low-pass from here, for bright chip voices
 };
 
 class Reverb {

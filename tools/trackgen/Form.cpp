@@ -1,68 +1,27 @@
 #include "tools/trackgen/Form.h"
 
-#include <array>
 #include <cmath>
 
 namespace trackgen {
-namespace {
-
-Section section(SectionKind kind, int bars, int progression, int theme) {
-    Section s;
-    s.kind = kind;
-    s.bars = bars;
-    s.progression = progression;
-    s.theme = theme;
-    return s;
-}
-
-} // namespace
 
 std::vector<Section> formFor(const Style& style) {
+    const FormPlan& plan = formPlan(style);
     std::vector<Section> form;
-    Section intro = section(SectionKind::Intro, 8, 0, -1);
-    intro.bass = false;
-    intro.drums = 1;
-    intro.arpeggio = style.arpStep > 0;
-    form.push_back(intro);
-    Section a = section(SectionKind::Theme, 8, 0, 0);
-    form.push_back(a);
-    Section b = section(SectionKind::Theme, 8, 1, 1);
-    b.arpeggio = style.arpStep > 0;
-    form.push_back(b);
-    Section aVaried = a;
-    aVaried.counter = true;
-    form.push_back(aVaried);
-    Section breakdown = section(SectionKind::Breakdown, 8, 2, 2);
-    breakdown.drums = 0;
-    breakdown.bass = false;
-    breakdown.arpeggio = style.arpStep > 0;
-    form.push_back(breakdown);
-    Section build = section(SectionKind::Build, 4, 2, -1);
-    build.drums = 3;
-    build.arpeggio = style.arpStep > 0;
-    form.push_back(build);
-    Section aLifted = aVaried;
-    aLifted.transpose = style.keyChange;
-    aLifted.arpeggio = style.arpStep > 0;
-    Section bLifted = b;
-    bLifted.transpose = style.keyChange;
-    bLifted.counter = true;
-    form.push_back(aLifted);
-    form.push_back(bLifted);
-    // Faster pieces need more music to fill the same time: a solo on the bridge chords, then
-    // the themes again.
-    double barSeconds = 240.0 / style.bpm;
-    auto seconds = [&] { return (totalBars(form) + formShape.ritardandoBars) * barSeconds; };
-    Section solo = section(SectionKind::Theme, 8, 2, 2);
-    solo.transpose = style.keyChange;
-    solo.arpeggio = true;
-    const std::array<Section, 4> more{solo, aLifted, bLifted, aVaried};
-    for (size_t i = 0; seconds() < formShape.shortestSeconds; ++i) form.push_back(more[i % more.size()]);
-    Section ending = section(SectionKind::Ending, formShape.ritardandoBars, 0, 0);
-    ending.transpose = style.keyChange;
-    form.push_back(ending);
     int bar = 0;
-    for (Section& s : form) s.firstBar = bar, bar += s.bars;
+    for (const SectionRow& row : plan.rows) {
+        Section s;
+        s.kind = row.kind;
+        s.firstBar = bar;
+        s.bars = row.bars;
+        s.progression = row.progression;
+        s.theme = row.theme;
+        auto has = [&](char part) { return row.parts.find(part) != std::string_view::npos; };
+        s.pad = has('p'), s.arpeggio = has('a'), s.bass = has('b'), s.counter = has('c');
+        s.transpose = has('k') ? style.keyChange : 0;
+        s.drums = row.drums;
+        form.push_back(s);
+        bar += s.bars;
+    }
     return form;
 }
 
@@ -72,12 +31,16 @@ int totalBars(const std::vector<Section>& form) {
     return bars;
 }
 
+const EndingShape& endingShape(Ending ending) {
+    return formShape.endings[static_cast<size_t>(ending)];
+}
+
 TempoMap::TempoMap(const Style& style, int bars)
     : bpm(style.bpm), swing(style.swing), slowFromBeat(4.0 * (bars - formShape.ritardandoBars)),
-      slowBeats(4.0 * formShape.ritardandoBars) {}
+      slowBeats(formPlan(style).ending == Ending::Slowdown ? 4.0 * formShape.ritardandoBars : 0.0) {}
 
 double TempoMap::atBeat(double beat) const {
-    if (beat <= slowFromBeat) return beat * 60.0 / bpm;
+    if (slowBeats <= 0.0 || beat <= slowFromBeat) return beat * 60.0 / bpm;
     // The tempo falls linearly with the beat to finalTempo at the last bar's end (and stays):
     // the time is the integral of 60 / tempo.
     double c = 1.0 - formShape.finalTempo, x = std::min(1.0, (beat - slowFromBeat) / slowBeats);

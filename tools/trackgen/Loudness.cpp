@@ -86,21 +86,12 @@ float interpolatorBound() {
     return bound;
 }
 
-} // namespace
-
-double toDb(double amplitude) {
-    return 20.0 * std::log10(std::max(amplitude, 1e-12));
-}
-
-double fromDb(double db) {
-    return std::pow(10.0, db / 20.0);
-}
-
-double integratedLoudness(std::span<const float> interleaved, int channels, int rate) {
+// Mean square of the K-weighted signal in every `stepSeconds`, summed over channels.
+std::vector<double> weightedPower(std::span<const float> interleaved, int channels, int rate,
+                                  double stepSeconds) {
     long frames = static_cast<long>(interleaved.size()) / channels;
-    long step = static_cast<long>(KWeighting::stepSeconds * rate);
+    long step = std::max(1L, static_cast<long>(stepSeconds * rate));
     long steps = frames / step;
-    // Mean square of the weighted signal in every 100 ms step, summed over channels.
     std::vector<double> stepPower(static_cast<size_t>(steps), 0.0);
     for (int c = 0; c < channels; ++c) {
         Biquad a = shelf(rate), b = highPass(rate);
@@ -113,6 +104,26 @@ double integratedLoudness(std::span<const float> interleaved, int channels, int 
             stepPower[static_cast<size_t>(s)] += sum / static_cast<double>(step);
         }
     }
+    return stepPower;
+}
+
+double lufsOf(double power) {
+    return KWeighting::offsetDb + 10.0 * std::log10(std::max(power, 1e-20));
+}
+
+} // namespace
+
+double toDb(double amplitude) {
+    return 20.0 * std::log10(std::max(amplitude, 1e-12));
+}
+
+double fromDb(double db) {
+    return std::pow(10.0, db / 20.0);
+}
+
+double integratedLoudness(std::span<const float> interleaved, int channels, int rate) {
+    std::vector<double> stepPower = weightedPower(interleaved, channels, rate, KWeighting::stepSeconds);
+    long steps = static_cast<long>(stepPower.size());
     int perBlock = static_cast<int>(std::lround(KWeighting::blockSeconds / KWeighting::stepSeconds));
     std::vector<double> blocks;
     for (long s = 0; s + perBlock <= steps; ++s) {
@@ -120,19 +131,25 @@ double integratedLoudness(std::span<const float> interleaved, int channels, int 
         for (int j = 0; j < perBlock; ++j) sum += stepPower[static_cast<size_t>(s + j)];
         blocks.push_back(sum / perBlock);
     }
-    auto lufs = [](double power) { return KWeighting::offsetDb + 10.0 * std::log10(std::max(power, 1e-20)); };
     auto gatedMean = [&](double gate) {
         double sum = 0.0;
         int count = 0;
         for (double p : blocks)
-            if (lufs(p) > gate) sum += p, ++count;
+            if (lufsOf(p) > gate) sum += p, ++count;
         return count > 0 ? sum / count : 0.0;
     };
     double ungated = gatedMean(KWeighting::absoluteGateLufs);
     if (ungated <= 0.0) return KWeighting::absoluteGateLufs;
     double gated =
-        gatedMean(std::max(KWeighting::absoluteGateLufs, lufs(ungated) + KWeighting::relativeGateLu));
-    return std::max(KWeighting::absoluteGateLufs, lufs(gated));
+        gatedMean(std::max(KWeighting::absoluteGateLufs, lufsOf(ungated) + KWeighting::relativeGateLu));
+    return std::max(KWeighting::absoluteGateLufs, lufsOf(gated));
+}
+
+std::vector<double> loudnessEnvelope(std::span<const float> interleaved, int channels, int rate,
+                                     double windowSeconds) {
+    std::vector<double> envelope = weightedPower(interleaved, channels, rate, windowSeconds);
+    for (double& p : envelope) p = std::max(KWeighting::absoluteGateLufs, lufsOf(p));
+    return envelope;
 }
 
 std::vector<float> truePeakEnvelope(std::span<const float> interleaved, int channels, float floor) {

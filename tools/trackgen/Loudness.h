@@ -15,6 +15,11 @@ namespace trackgen {
 // LUFS of `interleaved` (`channels` channels, left/right weighted 1); -70 for silence.
 double integratedLoudness(std::span<const float> interleaved, int channels, int rate);
 
+// Loudness (LUFS, K-weighted, ungated, at least -70) of each whole `windowSeconds` of the piece:
+// how its level moves from section to section.
+std::vector<double> loudnessEnvelope(std::span<const float> interleaved, int channels, int rate,
+                                     double windowSeconds);
+
 // For each frame, the largest magnitude between it and the next frame over all channels,
 // after fourfold oversampling: what a converter would reach. Frames whose peak cannot pass
 // `floor` may read anything from 0 to `floor` (the limiter only asks where a ceiling is passed).

@@ -87,10 +87,11 @@ double stereoCorrelation(std::span<const float> stereo) {
     return ll > 0.0 && rr > 0.0 ? lr / std::sqrt(ll * rr) : 1.0;
 }
 
-double highBandShare(std::span<const float> stereo, int rate, double hz) {
+std::vector<double> bandShares(std::span<const float> stereo, int rate, std::span<const double> edgesHz) {
     constexpr int size = PhraseAnalysis::frameSize;
     std::vector<float> frame(size);
-    double high = 0.0, all = 0.0, binHz = static_cast<double>(rate) / size;
+    std::vector<double> band(edgesHz.empty() ? 0 : edgesHz.size() - 1, 0.0);
+    double all = 0.0, binHz = static_cast<double>(rate) / size;
     for (int channel = 0; channel < 2; ++channel)
         for (size_t start = 0; 2 * (start + size) <= stereo.size(); start += size) {
             for (size_t i = 0; i < size; ++i)
@@ -98,10 +99,13 @@ double highBandShare(std::span<const float> stereo, int rate, double hz) {
             std::vector<double> power = powerSpectrum(frame);
             for (size_t k = 1; k < power.size(); ++k) {
                 all += power[k];
-                if (static_cast<double>(k) * binHz >= hz) high += power[k];
+                double hz = static_cast<double>(k) * binHz;
+                for (size_t b = 0; b < band.size(); ++b)
+                    if (hz >= edgesHz[b] && hz < edgesHz[b + 1]) band[b] += power[k];
             }
         }
-    return all > 0.0 ? high / all : 0.0;
+    for (double& b : band) b = all > 0.0 ? b / all : 0.0;
+    return band;
 }
 
 PhraseStructure phraseStructure(std::span<const float> stereo, int rate, double barSeconds) {

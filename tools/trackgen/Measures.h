@@ -8,14 +8,16 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace trackgen {
 
 double channelMean(std::span<const float> stereo, int channel);
 // Pearson correlation of left and right.
 double stereoCorrelation(std::span<const float> stereo);
-// Share of the energy (both channels) above `hz`.
-double highBandShare(std::span<const float> stereo, int rate, double hz);
+// Share of the energy (both channels) in each band from one edge to the next; the last edge may
+// lie past the top of the spectrum.
+std::vector<double> bandShares(std::span<const float> stereo, int rate, std::span<const double> edgesHz);
 
 struct PhraseStructure {
     int phrases = 0;           // whole 4-bar phrases in the piece

@@ -1,12 +1,19 @@
 #include "tools/trackgen/Mixer.h"
 
 #include "tools/trackgen/Buffers.h"
+#include "tools/trackgen/Filter.h"
 #include "tools/trackgen/Voice.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace trackgen {
+namespace {
+
+// The state-variable filter's resonance for Q 0.707 (k = 2 - 1.9 r = 1 / Q).
+constexpr double butterworth = 0.308;
+
+} // namespace
 
 Mixer::Mixer(double seconds)
     : partBuffer(silentSamples(static_cast<size_t>(seconds * sampleRate))),
@@ -47,6 +54,13 @@ std::vector<float> Mixer::finish(const Space& space) {
     Chorus chorus(space);
     Echo echo(space);
     DcBlocker blockLeft, blockRight;
+    // Butterworth filters trim the sub and soften the top octave where the room asks for it.
+    StateVariableFilter cutLeft, cutRight, topLeft, topRight;
+    bool cut = space.lowCutHz > 0.f, top = space.highCutHz > 0.f;
+    cutLeft.tune(space.lowCutHz, butterworth, sampleRate);
+    cutRight.tune(space.lowCutHz, butterworth, sampleRate);
+    topLeft.tune(space.highCutHz, butterworth, sampleRate);
+    topRight.tune(space.highCutHz, butterworth, sampleRate);
     for (size_t i = 0; i < partBuffer.size(); ++i) {
         auto wet = reverb.run(reverbSend[i]);
         auto wide = chorus.run(chorusSend[i]);
@@ -57,6 +71,14 @@ std::vector<float> Mixer::finish(const Space& space) {
                              space.echoLevel * repeats[0]);
         right = blockRight.run(right + space.reverbLevel * wet[1] + space.chorusLevel * wide[1] +
                                space.echoLevel * repeats[1]);
+        if (cut) {
+            left = static_cast<float>(cutLeft.run(left, FilterMode::HighPass));
+            right = static_cast<float>(cutRight.run(right, FilterMode::HighPass));
+        }
+        if (top) {
+            left = static_cast<float>(topLeft.run(left, FilterMode::LowPass));
+            right = static_cast<float>(topRight.run(right, FilterMode::LowPass));
+        }
     }
     return std::move(stereo);
 }

@@ -1,6 +1,7 @@
 // The mixing desk: parts are rendered one at a time into a mono part buffer, DC-blocked, panned
-// with a constant-power law and sent to the reverb, chorus and echo; finish() adds the effects and
-// blocks DC on the stereo mix. Offline, single-threaded.
+// with a constant-power law and sent to the reverb, chorus and echo; finish() adds the effects,
+// trims the sub and the top octave where the room asks for it and blocks DC on the stereo mix.
+// Offline, single-threaded.
 //
 // Memory: six mono buffers' worth of the piece's length (about 42 MB each for four minutes).
 #pragma once

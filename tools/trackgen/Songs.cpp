@@ -3,6 +3,7 @@
 #include "tables/Tracks.h"
 
 #include "tools/trackgen/Composer.h"
+#include "tools/trackgen/Form.h"
 #include "tools/trackgen/Style.h"
 
 namespace trackgen {
@@ -18,6 +19,11 @@ std::string trackFileName(int index) {
 
 double trackBarSeconds(int index) {
     return barSeconds(style(index));
+}
+
+double trackBodySeconds(int index) {
+    std::vector<Section> form = formFor(style(index));
+    return TempoMap(style(index), totalBars(form)).at(form.back().firstBar, 0);
 }
 
 Track composeTrack(int index) {

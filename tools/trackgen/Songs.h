@@ -25,6 +25,8 @@ int trackCount();
 std::string trackFileName(int index);
 // Seconds per bar before the closing ritardando.
 double trackBarSeconds(int index);
+// Seconds from the start to the ending section: the part of the piece played in strict time.
+double trackBodySeconds(int index);
 Track composeTrack(int index);
 
 } // namespace trackgen

@@ -10,11 +10,18 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace trackgen {
 
-enum class BassLine { DrivingEighths, OctaveOffbeat, RootFifth, Walking, Syncopated };
-enum class Groove { DrumBox, FourOnFloor, Chip, Breakbeat, Bouncy };
+enum class BassLine { DrivingEighths, OctaveOffbeat, RootFifth, Walking, Syncopated, Rolling };
+// A drum pattern, one bar in sixteenths: 'X' accent, 'x' normal, 'o' ghost, '.' rest. The fills
+// take the place of a bar's last four (every fourth bar) or eight (every eighth, and where a
+// section ends) sixteenths: 's' snare, 'o' a ghost on it, 't' tom, 'k' kick, capitals accented.
+struct Groove {
+    std::string_view kick, snare, clap, closedHat, openHat;
+    std::string_view shortFill, longFill;
+};
 
 struct Instrument {
     Patch patch;
@@ -41,6 +48,7 @@ struct Style {
     int leadDensity; // 0 long notes .. 2 busy
     Palette palette;
     std::uint32_t seed;
+    bool padStabs = false; // the pad plays short chords on the off-beat eighths instead of holding
 };
 
 int styleCount();

@@ -3,6 +3,8 @@
 // afterwards.
 #include "tools/trackgen/Style.h"
 
+#include "tools/trackgen/Targets.h"
+
 namespace trackgen {
 namespace {
 
@@ -49,26 +51,27 @@ Palette hollowmere() {
     p.counter = instrument(echo, -0.65f, 0.5f, 0.3f, 0.f, 9.f);
     p.arp = instrument(none(), 0.f, 0.f, 0.f);
     p.kit = {false,  48.f,   110.f, 0.22f, 0.3f,  200.f, 0.5f,  0.14f,
-             2500.f, 7000.f, 0.04f, 0.25f, 0.85f, 1.4f,  110.f, 0.55f};
+             2500.f, 7000.f, 0.04f, 0.25f, 0.85f, 0.85f, 110.f, 0.55f};
     p.space = {2.6f, 1.3f, 0.35f, 0.6f, 0.45f, 3.5f, 0.6f};
+    p.space.highCutHz = 14000.f; // the metallic hats' top octave, softened
     return p;
 }
 
 // mere2: the sequel, on a different pair of synths: a bright detuned-saw lead that
-// slides, a glassy triangle pad with a sub-octave, an octave-jumping disco bass, a plucked
-// sequencer arpeggio, four on the floor.
+// slides, glassy triangle stabs with a sub-octave on the off-beats, a rolling sixteenth-note sequencer bass
+// that jumps an octave across the beat, a plucked arpeggio in dotted eighths, four on the floor.
 Palette mere2() {
     Palette p;
     Patch lead = patch(Wave::Saw, 0.17f);
     lead.unison = 2, lead.detuneCents = 12.f;
     lead.amp = {0.02f, 0.5f, 0.8f, 0.25f};
-    lead.cutoffHz = 3500.f, lead.resonance = 0.2f, lead.envelopeOctaves = 1.f, lead.keyTrack = 0.3f;
+    lead.cutoffHz = 7000.f, lead.resonance = 0.2f, lead.envelopeOctaves = 1.f, lead.keyTrack = 0.3f;
     lead.vibratoCents = 12.f, lead.vibratoHz = 6.f, lead.vibratoDelay = 0.25f, lead.vibratoRise = 0.4f;
     lead.glideSeconds = 0.06f;
     p.lead = instrument(lead, -0.15f, 0.4f, 0.4f, 0.25f, 3.f);
-    Patch glass = patch(Wave::Triangle, 0.09f);
+    Patch glass = patch(Wave::Triangle, 0.24f);
     glass.octaveMix = 0.5f;
-    glass.amp = {0.3f, 1.5f, 0.7f, 0.45f};
+    glass.amp = {0.004f, 0.2f, 0.5f, 0.12f}; // short off-beat stabs
     glass.filter = FilterMode::HighPass, glass.cutoffHz = 180.f;
     p.pad = instrument(glass, 0.5f, 0.6f, 0.8f, 0.f, 12.f);
     Patch bass = patch(Wave::Pulse, 0.15f);
@@ -78,7 +81,7 @@ Palette mere2() {
     p.bass = instrument(bass, 0.f, 0.05f, 0.f);
     Patch pluck = patch(Wave::Saw, 0.08f);
     pluck.amp = {0.001f, 0.12f, 0.f, 0.08f};
-    pluck.cutoffHz = 900.f, pluck.resonance = 0.6f, pluck.envelopeOctaves = 3.f;
+    pluck.cutoffHz = 1600.f, pluck.resonance = 0.6f, pluck.envelopeOctaves = 2.5f;
     pluck.filterEnvelope = {0.001f, 0.08f, 0.f, 0.05f};
     pluck.lfoOctaves = 1.f, pluck.lfoHz = 0.05f;
     p.arp = instrument(pluck, 0.65f, 0.3f, 0.f, 0.3f, 9.f);
@@ -86,9 +89,10 @@ Palette mere2() {
     counter.amp = {0.05f, 0.5f, 0.8f, 0.3f};
     counter.vibratoCents = 8.f;
     p.counter = instrument(counter, -0.6f, 0.5f, 0.5f, 0.f, 9.f);
-    p.kit = {false,  45.f,   140.f, 0.3f,  0.5f, 220.f, 0.3f,  0.1f,
-             3500.f, 8500.f, 0.03f, 0.12f, 0.3f, 1.6f,  130.f, 0.6f};
+    p.kit = {false,  50.f,  140.f, 0.3f, 0.5f,  220.f, 0.3f, 0.1f, 3500.f,
+             8500.f, 0.03f, 0.12f, 0.3f, 0.85f, 130.f, 0.4f, 2.8f}; // a soft kick, bright hats
     p.space = {2.f, 1.1f, 0.25f, 0.5f, 0.7f, 4.f, 0.5f};
+    p.space.lowCutHz = static_cast<float>(trackTargets.subHz); // the kick and octave bass reach low
     return p;
 }
 
@@ -122,6 +126,7 @@ Palette vesper() {
     p.kit = {false,  55.f,   200.f, 0.15f, 0.6f, 240.f, 0.2f,  0.08f,
              4500.f, 9000.f, 0.02f, 0.1f,  0.f,  0.8f,  160.f, 0.6f};
     p.space = {1.4f, 0.8f, 0.2f, 0.45f, 1.2f, 2.f, 0.4f};
+    p.space.highCutHz = 11000.f; // the chip voices' top octave, as a console's output filter softens it
     return p;
 }
 
@@ -151,7 +156,7 @@ Palette lantern() {
     counter.vibratoCents = 10.f;
     p.counter = instrument(counter, -0.65f, 0.4f, 0.5f, 0.f, 9.f);
     p.kit = {true,   50.f,   130.f, 0.2f, 0.4f, 200.f, 0.3f,  0.12f,
-             3000.f, 6500.f, 0.04f, 0.2f, 0.f,  1.f,   120.f, 0.55f};
+             3000.f, 6500.f, 0.04f, 0.2f, 0.f,  0.8f,  120.f, 0.55f};
     p.space = {1.8f, 1.f, 0.3f, 0.5f, 0.6f, 3.f, 0.6f};
     return p;
 }
@@ -183,9 +188,11 @@ Palette plan3() {
     echo.amp = {0.003f, 0.3f, 0.6f, 0.1f};
     echo.vibratoCents = 15.f;
     p.counter = instrument(echo, 0.65f, 0.45f, 0.2f, 0.f, 9.f);
-    p.kit = {false,  42.f,   160.f, 0.28f, 0.5f, 210.f, 0.25f, 0.1f,
-             3800.f, 8000.f, 0.03f, 0.15f, 0.5f, 1.5f,  100.f, 0.6f};
+    p.kit = {false,  50.f,   160.f, 0.28f, 0.5f, 210.f, 0.25f, 0.1f,
+             3800.f, 8000.f, 0.03f, 0.15f, 0.5f, 0.85f, 100.f, 0.6f};
     p.space = {1.6f, 0.9f, 0.3f, 0.45f, 0.8f, 2.5f, 0.5f};
+    p.space.lowCutHz = static_cast<float>(trackTargets.subHz); // the sliding saw bass reaches low
+    p.space.highCutHz = 11000.f;                               // the thin pulse lead's top octave, softened
     return p;
 }
 
@@ -203,6 +210,7 @@ Palette silverdal() {
     counter.amp = {0.003f, 0.2f, 0.7f, 0.06f};
     p.counter = instrument(counter, -0.6f, 0.25f, 0.2f, 0.f, 9.f);
     Patch bass = patch(Wave::Triangle, 0.28f);
+    bass.octaveMix = 0.5f; // a sub-octave under the walk
     bass.amp = {0.002f, 0.12f, 0.8f, 0.03f};
     p.bass = instrument(bass, 0.f, 0.f, 0.f);
     Patch chip = patch(Wave::Pulse, 0.05f);
@@ -229,7 +237,8 @@ const std::array<Style, 6>& styles() {
          {{{0, 5, 2, 6}, {3, 0, 4, 4}, {5, 3, 0, 4}}},
          2,
          BassLine::DrivingEighths,
-         Groove::DrumBox,
+         {"X.........X.....", "........X.....o.", "........x.......", "x.x.x.x.x.x.x.x.", "................",
+          "..oS", "T.t.s.sS"},
          0,
          1,
          hollowmere(),
@@ -242,11 +251,13 @@ const std::array<Style, 6>& styles() {
          {{{0, 5, 3, 4}, {5, 6, 0, 4}, {3, 4, 5, 6}}},
          3,
          BassLine::OctaveOffbeat,
-         Groove::FourOnFloor,
-         2,
+         {"x...x...x...x...", "................", "................", "xoxxxoxxxoxxxoxx", "..X...X...X...X.",
+          "..ss", "SsssSsss"},
+         3,
          1,
          mere2(),
-         23},
+         23,
+         true},
         {"vesper",
          126,
          0.18f,
@@ -255,7 +266,8 @@ const std::array<Style, 6>& styles() {
          {{{0, 5, 3, 4}, {1, 4, 0, 5}, {5, 3, 1, 4}}},
          2,
          BassLine::Syncopated,
-         Groove::Breakbeat,
+         {"X.X.......X..X..", "....X..o.o..X..o", "................", "x.x.x.x.x.x.x.x.", ".......x........",
+          "o.sS", "SosoTtTt"},
          1,
          2,
          vesper(),
@@ -268,7 +280,8 @@ const std::array<Style, 6>& styles() {
          {{{0, 5, 2, 6}, {3, 4, 0, 0}, {5, 6, 3, 4}}},
          2,
          BassLine::RootFifth,
-         Groove::Chip,
+         {"X..x..X...X..x..", "....X.......X.o.", "................", "x.x.x.x.x.x.x.x.", "................",
+          ".ss.", "ttttssss"},
          1,
          2,
          lantern(),
@@ -281,20 +294,22 @@ const std::array<Style, 6>& styles() {
          {{{0, 3, 6, 4}, {5, 2, 3, 4}, {0, 6, 5, 4}}},
          1,
          BassLine::Syncopated,
-         Groove::FourOnFloor,
+         {"X......X..X.....", "......o.......o.", "............X...", "x.xxx.xxx.xxx.xx", "..............x.",
+          "..Ss", "k.k.SsSs"},
          1,
          2,
          plan3(),
          53},
         {"silverdal",
          150,
-         0.f,
+         0.2f,
          41,
          false,
          {{{0, 4, 5, 3}, {3, 4, 0, 5}, {5, 3, 4, 4}}},
          5,
          BassLine::Walking,
-         Groove::Bouncy,
+         {"X..X....X..X....", "....X..o....X...", "................", "..x...x...x...x.", "................",
+          "..sS", "T.t.S.sS"},
          1,
          2,
          silverdal(),

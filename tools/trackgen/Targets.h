@@ -18,8 +18,19 @@ struct TrackTargets {
     double minSeconds = 150.0, maxSeconds = 240.0;
     double maxDc = 0.001; // mean of each channel
     double minCorrelation = 0.5, maxCorrelation = 0.93;
+    // Brightness: the share of the energy above highBandHz, and how far the octave above
+    // topOctaveHz stays under the one below it (real mixes fall off with frequency).
     double highBandHz = 4000.0;
-    double minHighBandShare = 0.05; // of all the energy
+    double minHighBandShare = 0.015, maxHighBandShare = 0.06; // of all the energy
+    double topOctaveHz = 8000.0;
+    double minTopOctaveFallDb = 6.0;
+    double subHz = 35.0, maxSubShare = 0.01; // the rumble under the lowest kick and bass
+    // Sameness between pieces: the loudness of every envelopeSeconds, stretched to
+    // envelopePoints, and the mean onset strength at each sixteenth of the bar.
+    double envelopeSeconds = 1.0;
+    int envelopePoints = 64;
+    double maxEnvelopeCorrelation = 0.8;
+    double maxAccentCorrelation = 0.6;
     int minPhraseTypes = 5;
     double maxPhraseShare = 0.4;      // of the piece's 4-bar phrases
     double endingSeconds = 4.0;       // the span where the ending is judged
