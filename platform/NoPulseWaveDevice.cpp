@@ -9,4 +9,6 @@ WaveDevice* reachablePulseWaveDevice() {
 
 void finishPulseWaveDevice() {}
 
+void setPulseVolume(double) {}
+
 } // namespace platform

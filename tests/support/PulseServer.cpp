@@ -74,14 +74,17 @@ std::string PulseServer::pactl(const std::vector<std::string>& args) const {
     return commandOutput(argv, clientEnvironment());
 }
 
-void PulseServer::startRecording() {
+void PulseServer::startRecording(bool prompt) {
     const CaptureFormat& f = captureFormat;
-    recorder = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"parec", "--raw", "--device=capture.monitor", "--format=s16le",
-                                 "--rate=" + std::to_string(f.rate),
-                                 "--channels=" + std::to_string(f.channels),
-                                 "--latency-msec=" + std::to_string(f.latencyMs), dir.path("capture.raw")},
-        clientEnvironment());
+    std::vector<std::string> args{"parec",
+                                  "--raw",
+                                  "--device=capture.monitor",
+                                  "--format=s16le",
+                                  "--rate=" + std::to_string(f.rate),
+                                  "--channels=" + std::to_string(f.channels)};
+    if (prompt) args.push_back("--latency-msec=" + std::to_string(f.latencyMs));
+    args.push_back(dir.path("capture.raw"));
+    recorder = std::make_unique<ChildProcess>(args, clientEnvironment());
 }
 
 std::string PulseServer::recorded() const {

@@ -45,8 +45,11 @@ class PulseServer {
     // `pactl` against this server, its stdout.
     std::string pactl(const std::vector<std::string>& args) const;
 
-    // Starts recording the sink's monitor into a file, raw S16LE at `captureFormat`.
-    void startRecording();
+    // Starts recording the sink's monitor into a file, raw S16LE at `captureFormat`. `prompt`
+    // asks for `latencyMs`; otherwise the recorder leaves the latency to the server, as a level
+    // meter or a recorder on a desktop does, and the sink then renders far ahead (some 2 s) while
+    // no stream holds it to less.
+    void startRecording(bool prompt = true);
     // Everything recorded so far.
     std::string recorded() const;
 
