@@ -102,6 +102,24 @@ TEST_F(HostileTrackTest, FramesAndKeysGoOnWhileAManyLinkTrackOpens) {
     EXPECT_EQ(*status, 1);
 }
 
+// A whole track followed by 4 GiB of zeros (a sparse file): its open would scan every byte for
+// the last page. It is said on stderr and passed over, and the next track plays.
+TEST_F(HostileTrackTest, ATrackFollowedByGigabytesOfZerosIsSaidAndPassedOver) {
+    const std::string padded = work.path(tables::trackRows[0].file);
+    std::filesystem::resize_file(padded, std::filesystem::file_size(padded) + (4ull << 30));
+    const std::string next = testsupport::decodeAll(work.path(tables::trackRows[1].file));
+    launch();
+    ASSERT_TRUE(waitForFrames());
+    EXPECT_TRUE(heard(audioPath, next.substr(next.size() / 2 / 4 * 4, 4096)))
+        << "the next track was not played; stderr: " << musicdisk->stderrText();
+    EXPECT_NE(musicdisk->stderrText().find(tables::trackRows[0].file), std::string::npos)
+        << musicdisk->stderrText();
+    key("Escape");
+    const std::optional<int> status = musicdisk->waitExit(10s);
+    ASSERT_TRUE(status.has_value()) << "Escape was not handled";
+    EXPECT_EQ(*status, 1);
+}
+
 // Down pressed quickly over and over, through tracks that are cut short or no tracks at all, on
 // SDL's paced dummy output: every track change closes and opens the sound device, and it must
 // open every time.
