@@ -412,5 +412,58 @@ TEST_F(SoundServerTest, AfterTheSoundServerRestartsTheMusicGoesOn) {
     EXPECT_EQ(musicdisk->waitExit(10s), 1) << "it did not quit";
 }
 
+// The server stops answering (frozen for longer than the device waits for a new stream) while
+// Down is pressed, then goes on: the next track is heard, and nothing was said of a refused stream.
+TEST_F(SoundServerTest, AfterTheSoundServerStallsDuringASwitchTheNextTrackPlays) {
+    std::string first = writeRow(0, 6.0), second = writeRow(1, 4.0);
+    for (int row = 2; row < 6; ++row) writeRow(row, 4.0);
+    start();
+    ASSERT_TRUE(captured(probeOf(first))) << "the first track was not heard";
+    pulse.freeze();
+    key("Down");
+    std::this_thread::sleep_for(1500ms);
+    pulse.thaw();
+    EXPECT_TRUE(captured(probeOf(second, bytesOf(500ms)))) << "the next track was not heard after the stall\n"
+                                                           << musicdisk->stderrText();
+    EXPECT_EQ(stderrLines("refused").size(), 0u) << musicdisk->stderrText();
+    key("Escape");
+    EXPECT_EQ(musicdisk->waitExit(10s), 1) << "it did not quit";
+}
+
+// The sink goes away under the playing track and comes back: the same track is heard again
+// without a track change, said once on stderr, and a pause and resume after it plays on.
+TEST_F(SoundServerTest, AfterTheSinkComesBackTheTrackPlaysOnAndSpaceSpaceStillPlays) {
+    std::string first = writeRow(0, 8.0);
+    for (int row = 1; row < 6; ++row) writeRow(row, 8.0);
+    start();
+    ASSERT_TRUE(captured(probeOf(first))) << "the first track was not heard";
+    pulse.unloadSink();
+    std::this_thread::sleep_for(1000ms);
+    ASSERT_TRUE(pulse.reloadSink()) << "the sink did not come back";
+    pulse.startRecording();
+    auto soundAfter = [&](std::size_t from) {
+        return waitUntil([&] {
+            std::string c = pulse.recorded();
+            std::size_t sound = c.size() > from ? c.find_first_not_of('\0', from) : std::string::npos;
+            return sound != std::string::npos && c.size() > sound + bytesOf(300ms) &&
+                   first.find(c.substr(sound + bytesOf(trackLead), 4096)) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(soundAfter(0)) << "the track was not heard after the sink came back\n"
+                               << musicdisk->stderrText();
+    std::string said = stderrLines("sound server");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << musicdisk->stderrText();
+    key("space");
+    ASSERT_TRUE(waitUntil([&] {
+        std::string c = pulse.recorded();
+        return c.size() > bytesOf(300ms) && silent(c, c.size() - bytesOf(300ms), bytesOf(300ms));
+    })) << "the pause was not heard";
+    const std::size_t paused = pulse.recorded().size();
+    key("space");
+    EXPECT_TRUE(soundAfter(paused)) << "Space, Space after the sink came back stayed silent";
+    key("Escape");
+    EXPECT_EQ(musicdisk->waitExit(10s), 1) << "it did not quit";
+}
+
 } // namespace
 } // namespace e2e

@@ -1,6 +1,7 @@
 #include "tests/support/PulseServer.h"
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -35,8 +36,7 @@ bool PulseServer::restart() {
 void PulseServer::start() {
     {
         std::ofstream script(dir.path("server.pa"));
-        script << "load-module module-null-sink sink_name=capture rate=" << captureFormat.rate
-               << " channels=" << captureFormat.channels << "\n"
+        script << "load-module module-null-sink " << sinkArguments() << "\n"
                << "set-default-sink capture\n"
                << "load-module module-native-protocol-unix auth-anonymous=1 socket=" << dir.path("native")
                << "\n";
@@ -54,6 +54,32 @@ void PulseServer::start() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+std::string PulseServer::sinkArguments() const {
+    return "sink_name=capture rate=" + std::to_string(captureFormat.rate) +
+           " channels=" + std::to_string(captureFormat.channels);
+}
+
+void PulseServer::freeze() {
+    kill(server->pid(), SIGSTOP);
+}
+
+void PulseServer::thaw() {
+    kill(server->pid(), SIGCONT);
+}
+
+void PulseServer::unloadSink() {
+    recorder.reset();
+    pactl({"unload-module", "module-null-sink"});
+}
+
+bool PulseServer::reloadSink() {
+    pactl({"load-module", "module-null-sink", "sink_name=capture",
+           "rate=" + std::to_string(captureFormat.rate),
+           "channels=" + std::to_string(captureFormat.channels)});
+    pactl({"set-default-sink", "capture"});
+    return pactl({"info"}).find("Default Sink: capture") != std::string::npos;
 }
 
 PulseServer::~PulseServer() {

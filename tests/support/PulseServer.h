@@ -40,6 +40,13 @@ class PulseServer {
     // Stops the server (and the recorder) under its clients, and starts a new one on the same
     // socket; true when it is ready. Recording starts again with startRecording.
     bool restart();
+    // Freezes the server (SIGSTOP) as a server too busy to answer is, and lets it go on (SIGCONT).
+    void freeze();
+    void thaw();
+    // Unloads the null sink, as when a sound card goes away, and loads it again (the default
+    // sink once more); recording starts again with startRecording.
+    void unloadSink();
+    bool reloadSink();
     // What a client needs to reach this server (PULSE_SERVER and a private home).
     std::map<std::string, std::string> clientEnvironment() const;
     // `pactl` against this server, its stdout.
@@ -55,6 +62,7 @@ class PulseServer {
 
   private:
     void start();
+    std::string sinkArguments() const;
 
     TempDir dir;
     std::unique_ptr<ChildProcess> server;
