@@ -1,4 +1,5 @@
-// Where there is no PulseAudio (Windows), the system wave device is SDL audio alone.
+// Where there is no PulseAudio (Windows), the system wave device is SDL audio alone, and there is
+// no ALSA to quieten.
 #include "platform/SystemWaveDevices.h"
 
 namespace platform {
@@ -10,5 +11,7 @@ WaveDevice* reachablePulseWaveDevice() {
 void finishPulseWaveDevice() {}
 
 void setPulseVolume(double) {}
+
+void holdBackAlsaMessages() {}
 
 } // namespace platform

@@ -242,6 +242,7 @@ SdlWaveDevice& theSdlDevice() {
 } // namespace
 
 void prepareSystemAudio() {
+    holdBackAlsaMessages();
     nameSdlOutput();
 }
 

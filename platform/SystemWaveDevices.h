@@ -24,6 +24,9 @@ void setPulseVolume(double volume);
 // the watcher hears of it.
 void streamVolumeHeard(double volume);
 
+// Keeps the sound library's own messages off stderr (ALSA's, where there is ALSA).
+void holdBackAlsaMessages();
+
 // The name the next stream takes (the track's title, see nameAudioStream).
 std::string audioStreamName();
 
