@@ -6,23 +6,43 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace audio {
 namespace {
 
-// The decoder's data source: the file and the flag that calls the open off.
+// The decoder's data source: the file, the flag that calls the open off, and the bytes read
+// since the last one that began an Ogg page.
 struct Source {
     FILE* file;
     const std::atomic<bool>* cancel;
+    long sincePage = 0;
+    bool pageless = false; // too much was read without a page: every later read fails
 };
 
+// A read that fails (errno set) ends libvorbisfile's scan at once, in the open and later alike.
 size_t readSource(void* into, size_t size, size_t count, void* source) {
     auto* s = static_cast<Source*>(source);
     if (s->cancel != nullptr && *s->cancel) {
         errno = ECANCELED;
         return 0;
     }
-    return std::fread(into, size, count, s->file);
+    if (s->pageless) {
+        errno = EILSEQ;
+        return 0;
+    }
+    const size_t got = std::fread(into, size, count, s->file);
+    const size_t bytes = got * size;
+    // A pattern split over two reads is missed; the next page, within 64 KiB, is not.
+    const bool page =
+        std::string_view(static_cast<const char*>(into), bytes).find("OggS") != std::string_view::npos;
+    s->sincePage = page ? 0 : s->sincePage + static_cast<long>(bytes);
+    if (s->sincePage > tables::trackScanLimits.bytesWithoutPage) {
+        s->pageless = true;
+        errno = EILSEQ;
+        return 0;
+    }
+    return got;
 }
 
 int seekSource(void* source, ogg_int64_t offset, int whence) {
@@ -82,8 +102,12 @@ bool openTrackFile(const char* path, OggVorbis_File& decoder, std::string& reaso
     auto* source = new Source{file, cancel};
     const ov_callbacks callbacks{readSource, seekSource, closeSource, tellSource};
     if (int code = ov_open_callbacks(source, &decoder, nullptr, 0, callbacks); code != 0) {
+        const bool pageless = source->pageless;
         closeSource(source); // a failed open leaves the source to its caller
-        reason = cancel != nullptr && *cancel ? "the open was called off" : openError(code);
+        reason = cancel != nullptr && *cancel ? "the open was called off"
+                 : pageless ? "more than " + std::to_string(tables::trackScanLimits.bytesWithoutPage >> 20) +
+                                  " MiB without Ogg data"
+                            : openError(code);
         return false;
     }
     if (!formatPlayable(ov_info(&decoder, -1), reason)) {

@@ -4,6 +4,9 @@
 // byte is read, so a FIFO, a device or a folder named like a track is refused at once instead of
 // holding the caller in a read that never returns. A stream whose first link asks for a rate or a
 // channel count outside tables::trackFormatLimits is refused too, with the reason.
+// A file whose reads go on for tables::trackScanLimits without an Ogg page is refused, and a
+// track that runs into such a stretch while playing ends there, so that no scan of appended
+// garbage holds the decoder.
 // An open may be called off from another thread through `cancel`: the decoder's next read fails,
 // so even a long scan of a many-link chained stream ends within one read.
 // Thread rule: any thread, one decoder per caller; `cancel` alone is shared.

@@ -1,4 +1,5 @@
-// Where there is no PulseAudio (Windows), the system wave device is SDL audio alone.
+// Where there is no PulseAudio (Windows), the system wave device is SDL audio alone, and there is
+// no ALSA to quieten.
 #include "platform/SystemWaveDevices.h"
 
 namespace platform {
@@ -8,5 +9,9 @@ WaveDevice* reachablePulseWaveDevice() {
 }
 
 void finishPulseWaveDevice() {}
+
+void setPulseVolume(double) {}
+
+void holdBackAlsaMessages() {}
 
 } // namespace platform

@@ -10,13 +10,19 @@
 // down and then holds the queue where it is (SDL plays silence), a restart ramps up from the very
 // next queued sample, and a reset ramps down before it drops the queue. Each ramp begins at the
 // next period SDL asks for, so a pause is heard within about one period plus the sound server's
-// own buffer. A reset takes the fade out of the queue at once; the closed stream plays it, then
-// silence until the sound server has played everything it had, and only then does the next
-// stream open; SDL winds the old one down on a thread of its own meanwhile. After the end of a
-// track the old stream has long been silent, so the next track follows at once.
+// own buffer. A reset takes the fade out of the queue at once; the stream plays it before
+// anything queued after it.
+// One SDL device serves the whole session: a close keeps it open (playing silence), and the next
+// open of the same rate and channel count goes on in it, so the next track follows the fade at
+// once and no open ever meets a device still closing (SDL's dummy and disk outputs, and many
+// ALSA devices, take one opening at a time). Only a new format lets the device go, on the
+// opening thread itself: it plays out its fade and what the sound server holds (`drainPeriods`
+// of silence, waited for at most `drainWait`), SDL closes it, and only then is the next opened.
+// The stream volume (WaveDevice.h) scales every sample on its way to SDL (audio/PcmGain.h).
 // Desktop mixers see the application "Glasswing", the stream named after the track, role "music".
-#include "platform/AudioThread.h"
+#include "audio/PcmGain.h"
 #include "audio/PcmQueue.h"
+#include "platform/AudioThread.h"
 #include "platform/SystemWaveDevices.h"
 
 #include <SDL.h>
@@ -26,7 +32,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace platform {
@@ -42,8 +47,8 @@ struct SdlOutputSettings {
     // period, enough to ride out a busy machine (512 frames made PulseAudio run dry again and
     // again with both cores loaded).
     Uint16 periodFrames;
-    // A closing stream waits to play out (its fade and `drainPeriods`, under 100 ms) no longer
-    // than this, and a new stream for its first buffer (a refill pass, a few ms) no longer than
+    // A device let go waits to play out (its fade and `drainPeriods`, under 100 ms) no longer
+    // than this, and an open device for its first buffer (a refill pass, a few ms) no longer than
     // the next: a device or a thread that stalls must not hold the sound.
     std::chrono::milliseconds drainWait;
     std::chrono::milliseconds firstBufferWait;
@@ -74,16 +79,13 @@ bool startAudio() {
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-class SdlWaveDevice;
-
-// One opening of the SDL device. A stream that has been closed may still be asked for sound
-// while SDL winds it down; it then plays what was left of its fade, then silence.
+// The session's SDL device, open from the first open until the format changes or the session ends.
 struct Stream {
-    SdlWaveDevice* owner = nullptr;
     SDL_AudioDeviceID id = 0;
-    std::vector<std::int16_t> tail; // the faded end a reset left, played before SDL closes
+    int rate = 0, channels = 0;
+    std::vector<std::int16_t> tail; // the faded end a reset left, played before anything else
     std::size_t tailPlayed = 0;     // samples of `tail` already played
-    bool written = false;           // a buffer has come since the open
+    bool written = false;           // a buffer has come since the last open
     int quietPeriods = 0;           // periods in a row that were all silence
     bool raised = false;            // the callback's thread has asked for its priority
 };
@@ -91,36 +93,15 @@ struct Stream {
 class SdlWaveDevice final : public WaveDevice {
   public:
     int open(unsigned, const WaveFormat& format) override {
-        if (current) return errorNoDevice;
+        if (isOpen) return errorNoDevice;
         if (!startAudio()) return errorNoDevice;
-        {
-            // The previous stream's sound must have played out before the next one is mixed in.
-            std::unique_lock lock(queueMutex);
-            changed.wait_for(lock, sdlOutput.drainWait, [&] { return closing == nullptr; });
-        }
-        auto stream = std::make_unique<Stream>();
-        stream->owner = this;
-        SDL_AudioSpec want{};
-        want.freq = static_cast<int>(format.samplesPerSec);
-        want.format = AUDIO_S16LSB;
-        want.channels = static_cast<Uint8>(format.channels);
-        want.samples = sdlOutput.periodFrames;
-        want.callback = pull;
-        want.userdata = stream.get();
-        {
-            std::lock_guard lock(queueMutex);
-            queue.begin(format);
-            current = stream.get();
-        }
-        SDL_AudioSpec have{};
-        stream->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (stream->id == 0) {
-            std::lock_guard lock(queueMutex);
-            current = nullptr;
-            return errorNoDevice;
-        }
-        SDL_PauseAudioDevice(stream->id, 0);
-        open_ = std::move(stream);
+        const int rate = static_cast<int>(format.samplesPerSec), channels = format.channels;
+        if (stream && (stream->rate != rate || stream->channels != channels)) letGo();
+        std::lock_guard lock(queueMutex);
+        queue.begin(format);
+        if (!stream && !openStream(rate, channels)) return errorNoDevice;
+        stream->written = false;
+        isOpen = true;
         return 0;
     }
 
@@ -130,7 +111,7 @@ class SdlWaveDevice final : public WaveDevice {
     int write(WaveHeader& header) override {
         std::lock_guard lock(queueMutex);
         queue.push(header);
-        if (current) current->written = true;
+        if (stream) stream->written = true;
         changed.notify_all();
         return 0;
     }
@@ -152,48 +133,20 @@ class SdlWaveDevice final : public WaveDevice {
     int reset() override {
         std::lock_guard lock(queueMutex);
         std::vector<std::int16_t> tail = queue.reset();
-        if (current) {
-            current->tail = std::move(tail);
-            current->tailPlayed = 0;
+        if (stream && !tail.empty()) {
+            stream->tail.erase(stream->tail.begin(),
+                               stream->tail.begin() + static_cast<std::ptrdiff_t>(stream->tailPlayed));
+            stream->tail.insert(stream->tail.end(), tail.begin(), tail.end());
+            stream->tailPlayed = 0;
         }
         return 0;
     }
 
-    // SDL lets a device go only after a wait of two periods; that wait runs on a thread of its
-    // own, after the stream has played its fade, so that the next track need not wait for it.
+    // The device stays open for the next track; it plays what is left of its fade, then silence.
     int close() override {
-        std::unique_ptr<Stream> leaving;
-        {
-            std::lock_guard lock(queueMutex);
-            if (!queue.empty()) return errorStillPlaying;
-            current = nullptr;
-            leaving = std::move(open_);
-        }
-        if (!leaving) return 0;
-        finishClosing();
-        {
-            std::lock_guard lock(queueMutex);
-            closing = leaving.get();
-        }
-        {
-            std::lock_guard lock(queueMutex);
-            closerRunning = true;
-        }
-        // Detached: the device lives as long as the process, and a closer still waiting when the
-        // process ends must not hold it up. finishClosing waits for it instead of joining.
-        std::thread([this, stream = std::move(leaving)] {
-            {
-                std::unique_lock lock(queueMutex);
-                changed.wait_for(lock, sdlOutput.drainWait,
-                                 [&] { return stream->quietPeriods >= sdlOutput.drainPeriods; });
-                closing = nullptr;
-                changed.notify_all();
-            }
-            SDL_CloseAudioDevice(stream->id);
-            std::lock_guard lock(queueMutex);
-            closerRunning = false;
-            changed.notify_all();
-        }).detach();
+        std::lock_guard lock(queueMutex);
+        if (!queue.empty()) return errorStillPlaying;
+        isOpen = false;
         return 0;
     }
 
@@ -203,49 +156,81 @@ class SdlWaveDevice final : public WaveDevice {
         return 0;
     }
 
+    // The end of the session: a closed device plays out and goes.
     void finishClosing() {
-        std::unique_lock lock(queueMutex);
-        changed.wait(lock, [&] { return !closerRunning; });
+        if (!isOpen && stream) letGo();
     }
 
   private:
-    static void pull(void* stream, Uint8* bytes, int length) {
-        Stream* s = static_cast<Stream*>(stream);
-        s->owner->copy(*s, bytes, length);
+    bool openStream(int rate, int channels) {
+        auto opened = std::make_unique<Stream>();
+        opened->rate = rate;
+        opened->channels = channels;
+        SDL_AudioSpec want{};
+        want.freq = rate;
+        want.format = AUDIO_S16LSB;
+        want.channels = static_cast<Uint8>(channels);
+        want.samples = sdlOutput.periodFrames;
+        want.callback = pull;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        opened->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (opened->id == 0) return false;
+        stream = std::move(opened);
+        SDL_PauseAudioDevice(stream->id, 0);
+        return true;
     }
 
-    // SDL asks for one period of `stream`. A stream that is open waits briefly for its first
-    // buffer, so that a track starts with its own first sample rather than a period of silence.
-    void copy(Stream& stream, Uint8* bytes, int length) {
-        if (!stream.raised) raiseAudioThread();
-        stream.raised = true;
-        std::unique_lock lock(queueMutex);
-        if (&stream == current && !stream.written)
-            changed.wait_for(lock, sdlOutput.firstBufferWait,
-                             [&] { return stream.written || &stream != current; });
-        int copied = 0;
-        if (&stream == current) {
-            copied = queue.take(bytes, length);
-        } else {
-            std::size_t samples =
-                std::min(stream.tail.size() - stream.tailPlayed, static_cast<std::size_t>(length / 2));
-            std::memcpy(bytes, stream.tail.data() + stream.tailPlayed, samples * 2);
-            stream.tailPlayed += samples;
-            copied = static_cast<int>(samples * 2);
+    // Lets the device go once it has played out, within `drainWait`; SDL's own close waits for
+    // its thread, which is never held in the callback longer than `firstBufferWait`.
+    void letGo() {
+        {
+            std::unique_lock lock(queueMutex);
+            changed.wait_for(lock, sdlOutput.drainWait, [&] {
+                return stream->tailPlayed >= stream->tail.size() &&
+                       stream->quietPeriods >= sdlOutput.drainPeriods;
+            });
         }
+        SDL_CloseAudioDevice(stream->id);
+        std::lock_guard lock(queueMutex);
+        stream.reset();
+    }
+
+    static void pull(void* device, Uint8* bytes, int length) {
+        static_cast<SdlWaveDevice*>(device)->copy(bytes, length);
+    }
+
+    // SDL asks for one period: first what is left of a fade, then the queue while the device is
+    // open. An open device waits briefly for its first buffer, so that a track starts with its own
+    // first sample rather than a period of silence.
+    void copy(Uint8* bytes, int length) {
+        std::unique_lock lock(queueMutex);
+        if (!stream) {
+            std::memset(bytes, 0, static_cast<size_t>(length));
+            return;
+        }
+        Stream& s = *stream;
+        if (!s.raised) raiseAudioThread();
+        s.raised = true;
+        std::size_t samples = std::min(s.tail.size() - s.tailPlayed, static_cast<std::size_t>(length / 2));
+        std::memcpy(bytes, s.tail.data() + s.tailPlayed, samples * 2);
+        s.tailPlayed += samples;
+        int copied = static_cast<int>(samples * 2);
+        if (isOpen && !s.written && copied < length)
+            changed.wait_for(lock, sdlOutput.firstBufferWait, [&] { return s.written || !isOpen; });
+        if (isOpen) copied += queue.take(bytes + copied, length - copied);
         std::memset(bytes + copied, 0, static_cast<size_t>(length - copied));
+        applyGain(reinterpret_cast<std::int16_t*>(bytes), copied / 2, streamVolume());
         const bool quiet = std::all_of(bytes, bytes + copied, [](Uint8 b) { return b == 0; });
-        stream.quietPeriods = quiet ? stream.quietPeriods + 1 : 0;
+        s.quietPeriods = quiet ? s.quietPeriods + 1 : 0;
         changed.notify_all();
     }
 
     std::mutex queueMutex;
     std::condition_variable changed; // a write, a period played
     PcmQueue queue;
-    Stream* current = nullptr;     // the open stream, under the mutex
-    std::unique_ptr<Stream> open_; // owns it while open
-    Stream* closing = nullptr;     // the previous stream until its sound has played out
-    bool closerRunning = false;    // a thread is letting the previous stream go; under queueMutex
+    std::unique_ptr<Stream> stream; // the open SDL device, under the mutex
+    bool isOpen = false;            // between open and close; under the mutex for the callback
 };
 
 // Never destroyed: the track player, a global of its own, may still close it at exit.
@@ -257,6 +242,7 @@ SdlWaveDevice& theSdlDevice() {
 } // namespace
 
 void prepareSystemAudio() {
+    holdBackAlsaMessages();
     nameSdlOutput();
 }
 

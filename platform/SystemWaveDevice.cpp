@@ -5,11 +5,15 @@
 // never does: it goes on writing silence); otherwise through SDL audio, as SDL_AUDIODRIVER says
 // (ALSA, the disk writer the tests listen through, or none). Every other call goes to the output
 // that the last open chose, so a server that comes back after a restart is found at the next open.
+// The stream volume lives here, for both outputs: the PulseAudio device gives it to its stream
+// and reports the mixer's changes back; the SDL device scales the samples by it.
 // Thread rule: the owner thread makes every call (WaveDevice); the stream name is also set from
-// the user-interface thread, so it sits behind a mutex.
+// the user-interface thread, so it sits behind a mutex. The volume is an atomic; its watcher is
+// called under a mutex of its own, so that it is never called after it has been replaced.
 #include "platform/SystemWaveDevices.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -20,9 +24,14 @@ namespace {
 std::mutex nameMutex;
 std::string streamName; // under nameMutex
 
-std::mutex volumeMutex;
-double volume = 1;                         // under volumeMutex
-std::function<void(double)> volumeWatcher; // under volumeMutex
+std::atomic<double> volume{1};
+std::mutex watcherMutex;
+std::function<void(double)> volumeWatcher; // under watcherMutex
+
+void tellWatcher(double newVolume) {
+    std::lock_guard lock(watcherMutex);
+    if (volumeWatcher) volumeWatcher(newVolume);
+}
 
 bool pulseAllowed() {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
@@ -71,18 +80,22 @@ void nameAudioStream(const char* name) {
 }
 
 double streamVolume() {
-    std::lock_guard lock(volumeMutex);
     return volume;
 }
 
 void setStreamVolume(double newVolume) {
-    std::lock_guard lock(volumeMutex);
-    volume = newVolume < 0 ? 0 : newVolume > 1 ? 1 : newVolume;
-    if (volumeWatcher) volumeWatcher(volume);
+    newVolume = newVolume < 0 ? 0 : newVolume > 1 ? 1 : newVolume;
+    if (volume.exchange(newVolume) == newVolume) return;
+    setPulseVolume(newVolume);
+    tellWatcher(newVolume);
+}
+
+void streamVolumeHeard(double newVolume) {
+    if (volume.exchange(newVolume) != newVolume) tellWatcher(newVolume);
 }
 
 void watchStreamVolume(std::function<void(double)> changed) {
-    std::lock_guard lock(volumeMutex);
+    std::lock_guard lock(watcherMutex);
     volumeWatcher = std::move(changed);
 }
 

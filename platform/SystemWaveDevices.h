@@ -18,6 +18,15 @@ WaveDevice* reachablePulseWaveDevice();
 // Waits (briefly) until the PulseAudio device's last stream has played out.
 void finishPulseWaveDevice();
 
+// Tells the PulseAudio device of a volume set through setStreamVolume: its stream takes it.
+void setPulseVolume(double volume);
+// A device heard the desktop's mixer give its stream `volume`: it becomes the stream volume, and
+// the watcher hears of it.
+void streamVolumeHeard(double volume);
+
+// Keeps the sound library's own messages off stderr (ALSA's, where there is ALSA).
+void holdBackAlsaMessages();
+
 // The name the next stream takes (the track's title, see nameAudioStream).
 std::string audioStreamName();
 

@@ -21,7 +21,7 @@ packages=(
   libx11-dev libxext-dev libxtst-dev libxrandr-dev
   xvfb xdotool x11-apps x11-utils openbox picom weston xwayland
   pulseaudio pulseaudio-utils
-  libpulse-dev libxss-dev
+  libpulse-dev libasound2-dev libxss-dev
   libsdbus-c++-dev libsystemd-dev dbus dbus-x11 playerctl
   desktop-file-utils appstream groff-base dpkg-dev file procps
 )

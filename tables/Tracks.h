@@ -40,4 +40,13 @@ struct TrackFormatLimits {
 };
 inline constexpr TrackFormatLimits trackFormatLimits{8000, 192000, 1, 2};
 
+// How far the decoder may read into a track file without meeting an Ogg page. A page is at most
+// 65307 bytes, so an Ogg stream shows one in every 64 KiB it is read by; a mebibyte without one is
+// not Ogg data (zeros appended, say), and libvorbisfile would otherwise scan all of it page by
+// page: a minute and a half of a core for 4 GiB.
+struct TrackScanLimits {
+    long bytesWithoutPage;
+};
+inline constexpr TrackScanLimits trackScanLimits{1L << 20};
+
 } // namespace tables

@@ -7,24 +7,34 @@
 // A pause writes the fade-out, waits until the server has played it (a drain) and then corks the
 // stream: mixers show it paused and nothing more is mixed. A restart uncorks it and writes the
 // fade-in from the very next queued frame. A reset writes the rest of a fade-out at once and
-// hands every queued buffer back; a close lets the stream play out what the server still holds
-// (a drain) unless all it can hold is silence, and the next open waits for that before its own
-// stream is mixed in, so one track ends whole before the next begins.
+// hands every queued buffer back.
+// One stream serves the whole session: a close keeps it, and the next open of the same rate and
+// channel count goes on in it, renamed after the new track. So a track change costs no new
+// stream's start-up (nor, on a sink that no stream held meanwhile, the long stretch the sink had
+// rendered ahead, some 2 s on a null sink), the next track follows in order what the server still
+// holds of the last one, and the mixer's volume and place for the stream stay. Only a new format
+// retires the stream: it plays out what the server holds (a drain, unless all that is silence)
+// before the new one is mixed in. At the end of the session the stream plays out the same way.
 // The server holds `targetFrames` ahead of what is heard, as SDL's period does on the SDL path, so
-// a pause is heard as quickly. The stream opens at the buffers' own rate and channel count.
-// A server that goes away is said once on stderr; the open device then looks for one again every
-// `retryPeriod`, its buffers waiting, and plays on from the queue on the server that came back
-// (what the old server still held is lost with it). A later open connects anew or fails.
+// a pause is heard as quickly.
+// Nothing here waits on the server for long: an open that finds the server busy (stalled, or
+// slow to make the stream) succeeds all the same, its buffers waiting until the stream is there.
+// A server that goes away, or a stream it drops (its sink unloaded), is said once on stderr; the
+// open device then looks again every `retryPeriod`, its buffers waiting, and plays on from the
+// queue on the server or sink that came back (what the old one still held is lost with it).
+// The stream's volume is the session's stream volume (SystemWaveDevices.h, PulseVolume.h): every
+// new stream starts at it, a volume set is given to the stream, and a change in a mixer is heard.
 // Desktop mixers see the application "Glasswing" with the desktop entry's icon and id, the stream
 // named after the track, role "music".
 // Thread rule: the main loop's lock guards the queue, the streams and the flags here; the owner
 // thread takes it for every call, the callbacks run with it held. Only buffer done flags and the
 // played position are read without it (atomics).
-#include "platform/AudioThread.h"
 #include "audio/PcmQueue.h"
-#include "platform/linux/PulseLoop.h"
+#include "platform/AudioThread.h"
 #include "platform/Report.h"
 #include "platform/SystemWaveDevices.h"
+#include "platform/linux/PulseLoop.h"
+#include "platform/linux/PulseVolume.h"
 
 #include <chrono>
 #include <pulse/pulseaudio.h>
@@ -38,7 +48,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr int errorNoDevice = 2;      // no server, or it refused a stream of the format
+constexpr int errorNoDevice = 2;      // no server, or a format no stream can have
 constexpr int errorStillPlaying = 33; // close with buffers still queued
 
 struct PulseOutputSettings {
@@ -51,8 +61,8 @@ struct PulseOutputSettings {
     // A closed stream plays out the server's buffer (`targetFrames` and a fade, under 50 ms) no
     // longer than this before the next stream is mixed in, whatever the server does.
     milliseconds drainWait;
-    // A server lost under an open device is looked for again this often: twice a second finds one
-    // that restarts soon enough for a listener, and costs nothing meanwhile.
+    // A server or a stream lost under an open device is looked for again this often: twice a
+    // second finds one that comes back soon enough for a listener, and costs nothing meanwhile.
     milliseconds retryPeriod;
     const char* applicationName;
     const char* streamRole;
@@ -78,7 +88,7 @@ class PulseWaveDevice final : public WaveDevice {
             }
         }
         Locked lock(loop);
-        if (context && pa_context_get_state(context) == PA_CONTEXT_READY) return true;
+        if (context && contextState() == PA_CONTEXT_READY) return true;
         dropContext();
         if (!connectContext()) return false;
         waitFor(loop, pulseOutput.connectWait,
@@ -88,46 +98,33 @@ class PulseWaveDevice final : public WaveDevice {
         return false;
     }
 
-    // Starts connecting a new context (the lock held); false when that cannot even start.
-    bool connectContext() {
-        pa_proplist* properties = pa_proplist_new();
-        pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, pulseOutput.applicationName);
-        pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, GLASSWING_APP_ID);
-        pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, GLASSWING_APP_ID);
-        context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop),
-                                               pulseOutput.applicationName, properties);
-        pa_proplist_free(properties);
-        if (!context) return false;
-        pa_context_set_state_callback(context, contextChanged, this);
-        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0) return true;
-        dropContext();
-        return false;
-    }
-
     int open(unsigned, const WaveFormat& format) override {
         if (!reachable()) return errorNoDevice;
         Locked lock(loop);
         if (isOpen) return errorNoDevice;
-        waitFor(loop, pulseOutput.drainWait, [&] { return closing == nullptr; });
-        dropClosing();
         const pa_sample_spec spec{PA_SAMPLE_S16LE, format.samplesPerSec,
                                   static_cast<std::uint8_t>(format.channels)};
         if (!pa_sample_spec_valid(&spec)) return errorNoDevice;
+        if (stream && !pa_sample_spec_equal(&spec, &sampleSpec)) retireStream();
+        waitFor(loop, pulseOutput.drainWait, [&] { return closing == nullptr; });
+        dropClosing();
         sampleSpec = spec;
         streamName = audioStreamName();
         queue.begin(format);
-        if (!startStream()) return errorNoDevice;
-        waitFor(loop, pulseOutput.connectWait, [&] {
-            pa_stream_state_t state = pa_stream_get_state(stream);
-            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-        });
-        if (!ready()) {
-            report("AUDIO", "the sound server refused a stream: %s", pa_strerror(pa_context_errno(context)));
-            dropStream(stream);
-            stream = nullptr;
+        isOpen = true;
+        if (stream) {
+            goOnInStream();
+            return 0;
+        }
+        if (!startStream()) {
+            isOpen = false;
             return errorNoDevice;
         }
-        isOpen = true;
+        waitFor(loop, pulseOutput.connectWait, [&] { return stream == nullptr || ready(); });
+        if (stream && !ready() && !troubleSaid) {
+            report("AUDIO", "the sound server is slow to take a stream; the sound waits for it");
+            troubleSaid = true;
+        }
         return 0;
     }
 
@@ -153,8 +150,7 @@ class PulseWaveDevice final : public WaveDevice {
         queue.fadeIn();
         cancelCorking();
         feed(); // the fade-in is there when the stream starts again
-        if (corked && ready()) finish(pa_stream_cork(stream, 0, nullptr, nullptr));
-        corked = false;
+        uncork();
         return 0;
     }
 
@@ -168,27 +164,13 @@ class PulseWaveDevice final : public WaveDevice {
         return 0;
     }
 
+    // The stream stays for the next open; while the device is closed nothing is written to it.
     int close() override {
         if (!loop) return 0;
         Locked lock(loop);
         if (!queue.empty()) return errorStillPlaying;
         isOpen = false;
         cancelRetry();
-        if (!stream) return 0;
-        cancelCorking();
-        dropClosing();
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        const bool silentAhead =
-            dry || quietBytes >= static_cast<std::size_t>(pulseOutput.targetFrames * queue.frameBytes());
-        pa_operation* drain =
-            ready() && !corked && !silentAhead ? pa_stream_drain(stream, closedDrained, this) : nullptr;
-        if (drain) {
-            pa_operation_unref(drain);
-            closing = stream;
-        } else {
-            dropStream(stream);
-        }
-        stream = nullptr;
         return 0;
     }
 
@@ -198,17 +180,46 @@ class PulseWaveDevice final : public WaveDevice {
         return 0;
     }
 
+    // The end of the session: a closed device's stream plays out what the server holds.
     void finishClosing() {
         if (!loop) return;
         Locked lock(loop);
+        if (!isOpen && stream) retireStream();
         waitFor(loop, pulseOutput.drainWait, [&] { return closing == nullptr; });
+    }
+
+    void setVolume(double volume) {
+        if (!loop) return;
+        if (pa_threaded_mainloop_in_thread(loop)) {
+            giveVolume(volume);
+            return;
+        }
+        Locked lock(loop);
+        giveVolume(volume);
     }
 
   private:
     pa_context_state_t contextState() const { return pa_context_get_state(context); }
     bool ready() const { return stream && pa_stream_get_state(stream) == PA_STREAM_READY; }
 
-    // A stream for the open device on the connected server, paused (corked) if the device is.
+    // Starts connecting a new context (the lock held); false when that cannot even start.
+    bool connectContext() {
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, pulseOutput.applicationName);
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, GLASSWING_APP_ID);
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, GLASSWING_APP_ID);
+        context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop),
+                                               pulseOutput.applicationName, properties);
+        pa_proplist_free(properties);
+        if (!context) return false;
+        pa_context_set_state_callback(context, contextChanged, this);
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0) return true;
+        dropContext();
+        return false;
+    }
+
+    // A stream for the open device on the connected server at the stream volume, paused (corked)
+    // if the device is. It becomes ready later (streamChanged), or fails and is made again.
     bool startStream() {
         pa_proplist* properties = pa_proplist_new();
         pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, streamName.c_str());
@@ -230,15 +241,49 @@ class PulseWaveDevice final : public WaveDevice {
         buffering.fragsize = static_cast<std::uint32_t>(-1);
         const auto flags =
             static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | (corked ? PA_STREAM_START_CORKED : 0));
-        if (pa_stream_connect_playback(stream, nullptr, &buffering, flags, nullptr, nullptr) == 0)
+        const pa_cvolume volume = pulseVolumeOf(streamVolume(), sampleSpec.channels);
+        if (pa_stream_connect_playback(stream, nullptr, &buffering, flags, &volume, nullptr) == 0)
             return true;
         dropStream(stream);
         stream = nullptr;
         return false;
     }
 
-    // The server went away under an open device: try a new connection every `retryPeriod`; the
-    // stream is made again when one is ready, and plays on from the queue.
+    // The next track in the session's stream: named after it, playing unless the device pauses.
+    void goOnInStream() {
+        cancelCorking();
+        finish(pa_stream_set_name(stream, streamName.c_str(), nullptr, nullptr));
+        uncork();
+        feed();
+    }
+
+    void uncork() {
+        if (corked && ready()) finish(pa_stream_cork(stream, 0, nullptr, nullptr));
+        if (ready()) corked = false;
+    }
+
+    // The stream of a format no longer wanted: it plays out what the server holds, unless that is
+    // all silence, and goes.
+    void retireStream() {
+        cancelCorking();
+        dropClosing();
+        pa_stream_set_write_callback(stream, nullptr, nullptr);
+        const bool silentAhead =
+            dry || quietBytes >= static_cast<std::size_t>(pulseOutput.targetFrames * queue.frameBytes());
+        pa_operation* drain =
+            ready() && !corked && !silentAhead ? pa_stream_drain(stream, closedDrained, this) : nullptr;
+        if (drain) {
+            pa_operation_unref(drain);
+            closing = stream;
+        } else {
+            dropStream(stream);
+        }
+        stream = nullptr;
+    }
+
+    // The server went away, or dropped the stream, under an open device: try again every
+    // `retryPeriod`; the stream is made again when the server takes it, and plays on from the
+    // queue.
     void scheduleRetry() {
         if (retry || !isOpen) return;
         retry = startTimer(loop, pulseOutput.retryPeriod, retryNow, this);
@@ -254,6 +299,10 @@ class PulseWaveDevice final : public WaveDevice {
         auto* self = static_cast<PulseWaveDevice*>(data);
         self->cancelRetry();
         if (!self->isOpen) return;
+        if (self->context && self->contextState() == PA_CONTEXT_READY) {
+            if (!self->stream && !self->startStream()) self->scheduleRetry();
+            return;
+        }
         self->dropContext();
         if (!self->connectContext()) self->scheduleRetry();
     }
@@ -307,10 +356,15 @@ class PulseWaveDevice final : public WaveDevice {
         dropClosing();
         if (stream) dropStream(stream);
         stream = nullptr;
+        pa_context_set_subscribe_callback(context, nullptr, nullptr);
         pa_context_set_state_callback(context, nullptr, nullptr);
         pa_context_disconnect(context);
         pa_context_unref(context);
         context = nullptr;
+    }
+
+    void giveVolume(double volume) {
+        if (ready()) setSinkInputVolume(context, pa_stream_get_index(stream), volume);
     }
 
     static void contextChanged(pa_context* c, void* data) {
@@ -318,6 +372,7 @@ class PulseWaveDevice final : public WaveDevice {
         pa_context_state_t state = pa_context_get_state(c);
         if (state == PA_CONTEXT_READY) {
             self->connected = true;
+            watchSinkInputVolumes(c, self->volumeWatch);
             if (self->isOpen && !self->stream) self->startStream();
         }
         if (!PA_CONTEXT_IS_GOOD(state)) {
@@ -330,8 +385,44 @@ class PulseWaveDevice final : public WaveDevice {
         pa_threaded_mainloop_signal(self->loop, 0);
     }
 
-    static void streamChanged(pa_stream*, void* data) {
-        pa_threaded_mainloop_signal(static_cast<PulseWaveDevice*>(data)->loop, 0);
+    static void streamChanged(pa_stream* s, void* data) {
+        auto* self = static_cast<PulseWaveDevice*>(data);
+        if (s == self->stream) {
+            const pa_stream_state_t state = pa_stream_get_state(s);
+            if (state == PA_STREAM_READY) self->streamReady();
+            if (!PA_STREAM_IS_GOOD(state)) self->streamLost();
+        }
+        pa_threaded_mainloop_signal(self->loop, 0);
+    }
+
+    // The stream is there: at the stream volume, playing unless paused, fed from the queue.
+    void streamReady() {
+        troubleSaid = false;
+        giveVolume(streamVolume());
+        if (!queue.silent()) uncork();
+        feed();
+    }
+
+    // The server dropped the stream (its sink went, or it refused one). Said once while the server
+    // itself stays; a lost server is said by contextChanged, which also looks for it again.
+    void streamLost() {
+        const bool serverStays = context && PA_CONTEXT_IS_GOOD(contextState());
+        if (serverStays && !troubleSaid)
+            report("AUDIO", "the sound server dropped the stream (%s); it is made again when a sink takes it",
+                   pa_strerror(pa_context_errno(context)));
+        if (serverStays) troubleSaid = true;
+        cancelCorking();
+        dropStream(stream);
+        stream = nullptr;
+        corked = false;
+        if (serverStays) scheduleRetry();
+    }
+
+    static void volumeHeard(std::uint32_t sinkInput, double volume, void* data) {
+        auto* self = static_cast<PulseWaveDevice*>(data);
+        if (!self->stream || sinkInput != pa_stream_get_index(self->stream)) return;
+        // Our own setting comes back as it was given: only another volume is news.
+        if (pulseVolumeValue(volume) != pulseVolumeValue(streamVolume())) streamVolumeHeard(volume);
     }
 
     static void wanted(pa_stream* s, std::size_t, void* data) {
@@ -376,20 +467,22 @@ class PulseWaveDevice final : public WaveDevice {
     pa_threaded_mainloop* loop = nullptr; // started at the first open, runs as long as the process
     pa_context* context = nullptr;
     bool connected = false;          // the context has been ready: its loss is news
-    pa_stream* stream = nullptr;     // the open stream
-    pa_stream* closing = nullptr;    // the previous stream while it plays out
+    pa_stream* stream = nullptr;     // the session's stream, kept while closed
+    pa_stream* closing = nullptr;    // a retired stream while it plays out
     pa_operation* corking = nullptr; // the drain after a pause's fade, before the cork
     bool corked = false;
     // The server has played everything written (it said so, and nothing came since), or all it
-    // can still hold is silence: a close need not wait for a drain, which the server answers only
-    // some 40 ms later.
+    // can still hold is silence: a retired stream need not wait for a drain, which the server
+    // answers only some 40 ms later.
     bool dry = false;
     std::size_t quietBytes = 0;     // zeros at the end of what has been written
     bool isOpen = false;            // between open and close, even while the server is away
-    pa_sample_spec sampleSpec{};    // of the open device
+    bool troubleSaid = false;       // a stream that is slow or dropped has been said
+    pa_sample_spec sampleSpec{};    // of the stream
     std::string streamName;         // of the open device
-    pa_time_event* retry = nullptr; // the next try to reach a lost server
+    pa_time_event* retry = nullptr; // the next try to reach a lost server or make a lost stream
     bool raised = false;            // the main loop's thread has asked for its priority
+    SinkInputWatch volumeWatch{volumeHeard, this};
     PcmQueue queue;
 };
 
@@ -407,6 +500,10 @@ WaveDevice* reachablePulseWaveDevice() {
 
 void finishPulseWaveDevice() {
     thePulseDevice().finishClosing();
+}
+
+void setPulseVolume(double volume) {
+    thePulseDevice().setVolume(volume);
 }
 
 } // namespace platform

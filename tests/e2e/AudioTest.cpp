@@ -1,7 +1,9 @@
 #include "audio/PcmFade.h"
 #include "tests/e2e/Musicdisk.h"
+#include "tests/support/OggFiles.h"
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -69,6 +71,21 @@ TEST_F(AudioTest, SpaceSilencesAndResumesWhereItStopped) {
     std::size_t sound = played.find_first_not_of('\0', silence);
     EXPECT_GE(sound + ramp + 64 + 16, resumed);
     EXPECT_LE(sound, resumed);
+}
+
+// With no sound device at all (ALSA with a configuration that names none), the failing open is
+// said in one line of ours, and none of ALSA's own lines reach stderr.
+TEST_F(AudioTest, WithoutASoundDeviceOneLineOfOursIsSaidAndNoneOfALSAs) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.path("asound.conf")) << "\n";
+    launch({{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CONFIG_PATH", dir.path("asound.conf")}});
+    ASSERT_TRUE(eventually([&] {
+        return musicdisk->stderrText().find("waveOutOpen() failed") != std::string::npos;
+    })) << musicdisk->stderrText();
+    std::this_thread::sleep_for(500ms);
+    const std::string said = musicdisk->stderrText();
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_EQ(said.find("waveOutOpen() failed"), said.rfind("waveOutOpen() failed")) << said;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// Track files that would once hold the user-interface thread: a FIFO named like a track, and a
-// chained stream of thousands of links, whose open reads through every link. The window must go
-// on drawing and take keys while they are dealt with.
+// Track files that would once hold the user-interface thread or the sound: a FIFO named like a
+// track, a chained stream of thousands of links, whose open reads through every link, a track
+// followed by gigabytes of zeros, and damaged tracks stepped through quickly. The window must go
+// on drawing and take keys while they are dealt with, and the sound device must keep opening.
 #include "tables/Tracks.h"
 #include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
@@ -8,7 +9,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -93,6 +96,48 @@ TEST_F(HostileTrackTest, FramesAndKeysGoOnWhileAManyLinkTrackOpens) {
         last = std::move(shown);
     }
     EXPECT_EQ(frames, framesDuringOpen) << "the window stood still while the chained track opened";
+    key("Escape");
+    const std::optional<int> status = musicdisk->waitExit(10s);
+    ASSERT_TRUE(status.has_value()) << "Escape was not handled";
+    EXPECT_EQ(*status, 1);
+}
+
+// A whole track followed by 4 GiB of zeros (a sparse file): its open would scan every byte for
+// the last page. It is said on stderr and passed over, and the next track plays.
+TEST_F(HostileTrackTest, ATrackFollowedByGigabytesOfZerosIsSaidAndPassedOver) {
+    const std::string padded = work.path(tables::trackRows[0].file);
+    std::filesystem::resize_file(padded, std::filesystem::file_size(padded) + (4ull << 30));
+    const std::string next = testsupport::decodeAll(work.path(tables::trackRows[1].file));
+    launch();
+    ASSERT_TRUE(waitForFrames());
+    EXPECT_TRUE(heard(audioPath, next.substr(next.size() / 2 / 4 * 4, 4096)))
+        << "the next track was not played; stderr: " << musicdisk->stderrText();
+    EXPECT_NE(musicdisk->stderrText().find(tables::trackRows[0].file), std::string::npos)
+        << musicdisk->stderrText();
+    key("Escape");
+    const std::optional<int> status = musicdisk->waitExit(10s);
+    ASSERT_TRUE(status.has_value()) << "Escape was not handled";
+    EXPECT_EQ(*status, 1);
+}
+
+// Down pressed quickly over and over, through tracks that are cut short or no tracks at all, on
+// SDL's paced dummy output: every track change closes and opens the sound device, and it must
+// open every time.
+TEST_F(HostileTrackTest, QuickDownsThroughDamagedTracksKeepTheSoundDeviceOpening) {
+    for (int row : {1, 3}) {
+        const std::string path = work.path(tables::trackRows[row].file);
+        const std::string bytes = testsupport::readBytes(path);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 3);
+    }
+    std::ofstream(work.path(tables::trackRows[5].file), std::ios::trunc) << "not a sound file";
+    launch({{"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_TRUE(waitForFrames());
+    std::vector<std::string> presses{"key", "--delay", "40"};
+    presses.insert(presses.end(), 20, "Down");
+    xserver->xdotool(presses);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(musicdisk->stderrText().find("waveOutOpen() failed"), std::string::npos)
+        << musicdisk->stderrText();
     key("Escape");
     const std::optional<int> status = musicdisk->waitExit(10s);
     ASSERT_TRUE(status.has_value()) << "Escape was not handled";

@@ -16,6 +16,7 @@
 #include "tests/support/PulseServer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -90,8 +91,8 @@ class SoundServerTest : public MusicdiskTest {
                                static_cast<long>(seconds * captureFormat.rate), false, 1.0 + 0.25 * row);
         return testsupport::decodeAll(path);
     }
-    void start() {
-        pulse.startRecording();
+    void start(bool promptRecorder = true) {
+        pulse.startRecording(promptRecorder);
         ASSERT_TRUE(waitUntil([&] { return !pulse.recorded().empty(); })) << "parec records nothing";
         auto env = pulse.clientEnvironment();
         env["SDL_AUDIODRIVER"] = "pulseaudio";
@@ -198,15 +199,64 @@ TEST_F(SoundServerTest, ATrackPlaysToItsLastSampleBeforeTheNextStarts) {
         << "silence between the tracks: " << (secondStart - a.end) / frameBytes << " frames";
 }
 
+// The longest stretch of silent frames in capture bytes [from, to), in milliseconds.
+double longestSilenceMs(const std::string& capture, std::size_t from, std::size_t to) {
+    std::size_t longest = 0, run = 0;
+    for (std::size_t at = from - from % frameBytes; at + frameBytes <= std::min(to, capture.size());
+         at += frameBytes) {
+        run = zeroFrame(capture, at) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return 1000.0 * static_cast<double>(longest) / captureFormat.rate;
+}
+
+// From the last sound of one track to the first of the next, after `press` (or, with none, the
+// first track's own end). The recorder leaves the latency to the server, as a desktop's level
+// meter does; the sink then renders far ahead whenever no stream holds it, which a new stream per
+// track would have to wait out.
+class TrackChangeTest : public SoundServerTest {
+  protected:
+    void expectAShortSilence(const char* press, double firstSeconds) {
+        constexpr double longestGapMs = 150;
+        std::string first = writeRow(0, firstSeconds), second = writeRow(1, 2.0);
+        for (int row = 2; row < 6; ++row) writeRow(row, 2.0);
+        start(false);
+        ASSERT_TRUE(captured(probeOf(first))) << "the first track was not heard";
+        if (press) {
+            ASSERT_TRUE(captured(probeOf(first, bytesOf(1000ms))));
+            key(press);
+        }
+        ASSERT_TRUE(captured(probeOf(second, bytesOf(500ms)))) << "the second track was not heard\n"
+                                                               << musicdisk->stderrText();
+        std::string capture = pulse.recorded();
+        const std::size_t from = capture.find(probeOf(first));
+        const std::size_t to = capture.find(probeOf(second, bytesOf(500ms)));
+        ASSERT_LT(from, to);
+        const double gap = longestSilenceMs(capture, from, to);
+        RecordProperty("silence_ms", std::to_string(gap));
+        std::printf("%.1f ms of silence between the tracks\n", gap);
+        EXPECT_LE(gap, longestGapMs);
+    }
+};
+
+TEST_F(TrackChangeTest, DownLeavesNoMoreThanATenthAndAHalfOfSilence) {
+    expectAShortSilence("Down", 4.0);
+}
+
+TEST_F(TrackChangeTest, TheEndOfATrackLeavesNoMoreThanATenthAndAHalfOfSilence) {
+    expectAShortSilence(nullptr, 1.0);
+}
+
 // Checks that `capture` fades `track` out from capture byte `at` (track frame `frame`) to a
-// silence that lasts until byte `until`.
+// silence that lasts until byte `until` (none at all when the next track follows the fade at once).
 ::testing::AssertionResult fadesOut(const std::string& capture, std::size_t at, const std::string& track,
                                     std::size_t frame, std::size_t until) {
     const std::size_t ramp = static_cast<std::size_t>(platform::fadeFrames(captureFormat.rate));
     if (capture.compare(at, ramp * frameBytes, ramped(track, frame, platform::FadeDirection::Out)) != 0)
         return ::testing::AssertionFailure() << "no fade-out ramp at track frame " << frame;
-    if (until < at + bytesOf(10ms) || !silent(capture, at + bytesOf(10ms), until - at - bytesOf(10ms)))
-        return ::testing::AssertionFailure() << "not silent 10 ms after the fade began";
+    const std::size_t faded = at + ramp * frameBytes;
+    if (until < faded || !silent(capture, faded, until - faded))
+        return ::testing::AssertionFailure() << "not silent from the end of the fade on";
     int ownStep = largestStep(samplesOf(track, 0, track.size() / frameBytes));
     int cutStep = largestStep(samplesOf(capture, at - frameBytes, ramp + 2));
     if (cutStep > ownStep)
@@ -269,7 +319,7 @@ TEST_F(SoundServerTest, SpaceAndDownFadeOutAndResumeGoesOnAtTheNextSample) {
     EXPECT_LE(at, (frame + ramp) * frameBytes + 2 * bytesOf(trackLead))
         << "samples were skipped at the resume";
 
-    // Down: the track fades out where it is, then silence until the next one.
+    // Down: the track fades out where it is, then nothing but silence until the next one.
     std::size_t origin2 = resumed - at;
     std::size_t cut2 = firstDifference(capture, origin2, track, resumed) - frameBytes;
     std::size_t frame2 = (cut2 - origin2) / frameBytes;
@@ -358,6 +408,59 @@ TEST_F(SoundServerTest, AfterTheSoundServerRestartsTheMusicGoesOn) {
     EXPECT_TRUE(captured(probeOf(second))) << "the next track was not heard\n" << musicdisk->stderrText();
     std::string said = stderrLines("sound server");
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << musicdisk->stderrText();
+    key("Escape");
+    EXPECT_EQ(musicdisk->waitExit(10s), 1) << "it did not quit";
+}
+
+// The server stops answering (frozen for longer than the device waits for a new stream) while
+// Down is pressed, then goes on: the next track is heard, and nothing was said of a refused stream.
+TEST_F(SoundServerTest, AfterTheSoundServerStallsDuringASwitchTheNextTrackPlays) {
+    std::string first = writeRow(0, 6.0), second = writeRow(1, 4.0);
+    for (int row = 2; row < 6; ++row) writeRow(row, 4.0);
+    start();
+    ASSERT_TRUE(captured(probeOf(first))) << "the first track was not heard";
+    pulse.freeze();
+    key("Down");
+    std::this_thread::sleep_for(1500ms);
+    pulse.thaw();
+    EXPECT_TRUE(captured(probeOf(second, bytesOf(500ms)))) << "the next track was not heard after the stall\n"
+                                                           << musicdisk->stderrText();
+    EXPECT_EQ(stderrLines("refused").size(), 0u) << musicdisk->stderrText();
+    key("Escape");
+    EXPECT_EQ(musicdisk->waitExit(10s), 1) << "it did not quit";
+}
+
+// The sink goes away under the playing track and comes back: the same track is heard again
+// without a track change, said once on stderr, and a pause and resume after it plays on.
+TEST_F(SoundServerTest, AfterTheSinkComesBackTheTrackPlaysOnAndSpaceSpaceStillPlays) {
+    std::string first = writeRow(0, 8.0);
+    for (int row = 1; row < 6; ++row) writeRow(row, 8.0);
+    start();
+    ASSERT_TRUE(captured(probeOf(first))) << "the first track was not heard";
+    pulse.unloadSink();
+    std::this_thread::sleep_for(1000ms);
+    ASSERT_TRUE(pulse.reloadSink()) << "the sink did not come back";
+    pulse.startRecording();
+    auto soundAfter = [&](std::size_t from) {
+        return waitUntil([&] {
+            std::string c = pulse.recorded();
+            std::size_t sound = c.size() > from ? c.find_first_not_of('\0', from) : std::string::npos;
+            return sound != std::string::npos && c.size() > sound + bytesOf(300ms) &&
+                   first.find(c.substr(sound + bytesOf(trackLead), 4096)) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(soundAfter(0)) << "the track was not heard after the sink came back\n"
+                               << musicdisk->stderrText();
+    std::string said = stderrLines("sound server");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << musicdisk->stderrText();
+    key("space");
+    ASSERT_TRUE(waitUntil([&] {
+        std::string c = pulse.recorded();
+        return c.size() > bytesOf(300ms) && silent(c, c.size() - bytesOf(300ms), bytesOf(300ms));
+    })) << "the pause was not heard";
+    const std::size_t paused = pulse.recorded().size();
+    key("space");
+    EXPECT_TRUE(soundAfter(paused)) << "Space, Space after the sink came back stayed silent";
     key("Escape");
     EXPECT_EQ(musicdisk->waitExit(10s), 1) << "it did not quit";
 }

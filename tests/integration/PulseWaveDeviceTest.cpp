@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -123,6 +124,52 @@ TEST_F(PulseWaveDeviceTest, PauseCorksTheStreamAndRestartGoesOnAtTheNextFrame) {
     std::size_t resumed = played.find(got.substr(back + mixIn, 8192), heldAt);
     ASSERT_NE(resumed, std::string::npos) << "the signal did not go on after the pause";
     EXPECT_LE(resumed, heldAt + 2 * mixIn) << "frames were skipped at the restart";
+}
+
+// The stream volume is the sink input's own, both ways: 0.5 shows as 50 % in the mixer, a change
+// made there is heard by the watcher, and the next opening of the device keeps it.
+TEST_F(PulseWaveDeviceTest, TheStreamVolumeIsTheMixersVolumeOfTheStreamBothWays) {
+    std::vector<std::int16_t> signal(2048 * 2 * 64, 1000);
+    platform::WaveHeader headers[2];
+    std::mutex mutex;
+    std::vector<double> heard;
+    platform::watchStreamVolume([&](double v) {
+        std::lock_guard lock(mutex);
+        heard.push_back(v);
+    });
+    auto lastHeard = [&] {
+        std::lock_guard lock(mutex);
+        return heard.empty() ? -1.0 : heard.back();
+    };
+    auto volumeShown = [&](const char* percent) {
+        return waitUntil([&] {
+            const std::string listed = sinkInputs();
+            return listed.find("Glasswing") != std::string::npos &&
+                   listed.find(std::string(" ") + percent + " /") != std::string::npos;
+        });
+    };
+    for (int open = 0; open < 2; ++open) {
+        ASSERT_EQ(device.open(0, stereo), 0);
+        headers[open].data = reinterpret_cast<char*>(signal.data());
+        headers[open].bufferLength = static_cast<std::uint32_t>(signal.size() * 2);
+        ASSERT_EQ(device.write(headers[open]), 0);
+        if (open == 0) {
+            platform::setStreamVolume(0.5);
+            EXPECT_TRUE(volumeShown("50%")) << sinkInputs();
+            const std::string index = pulse->pactl({"list", "short", "sink-inputs"});
+            pulse->pactl({"set-sink-input-volume", index.substr(0, index.find('\t')), "25%"});
+            EXPECT_TRUE(waitUntil([&] { return lastHeard() == 0.25; }))
+                << "the watcher heard " << lastHeard();
+            EXPECT_EQ(platform::streamVolume(), 0.25);
+        } else {
+            EXPECT_TRUE(volumeShown("25%")) << "the next opening lost the volume\n" << sinkInputs();
+        }
+        ASSERT_EQ(device.reset(), 0);
+        ASSERT_EQ(device.close(), 0);
+    }
+    platform::finishSystemWaveDevice();
+    platform::watchStreamVolume({});
+    platform::setStreamVolume(1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "audio/PcmFade.h"
+#include "audio/PcmGain.h"
 #include "platform/WaveDevice.h"
 #include "tests/support/OggFiles.h"
 
@@ -51,8 +52,7 @@ TEST(SdlWaveDeviceTest, PlaysBuffersInOrderAndHandsEachBackDone) {
     ASSERT_EQ(device.reset(), 0);
     EXPECT_NE(late.flags & platform::waveHeaderDone, 0u);
     ASSERT_EQ(device.close(), 0);
-
-    // SDL lets the device go, and its disk writer the file, on a thread of the device's own.
+    platform::finishSystemWaveDevice(); // the device is let go, and its disk writer the file
     std::string expected = data[0] + data[1] + data[2];
     auto recorded = [&] {
         std::ifstream in(out, std::ios::binary);
@@ -109,6 +109,7 @@ TEST(SdlWaveDeviceTest, PauseFadesOutAndRestartFadesInAtTheNextFrame) {
     ASSERT_NE(headers[buffers - 1].flags & platform::waveHeaderDone, 0u);
     ASSERT_EQ(device.reset(), 0);
     ASSERT_EQ(device.close(), 0);
+    platform::finishSystemWaveDevice();
 
     const std::string played(reinterpret_cast<const char*>(signal.data()), signal.size() * 2);
     const int ramp = platform::fadeFrames(44100);
@@ -136,6 +137,55 @@ TEST(SdlWaveDeviceTest, PauseFadesOutAndRestartFadesInAtTheNextFrame) {
         << "no fade-in, or not at the next frame";
     EXPECT_EQ(got.compare(back + rampBytes, 8192, played, cut + 2 * rampBytes, 8192), 0)
         << "the signal did not go on after the fade-in";
+}
+
+// The stream volume scales what SDL plays, as the product's gain does, and holds across opens:
+// recorded through SDL's disk writer, a signal written at half volume comes out scaled, and the
+// next opening of the device plays at the same volume until it is set back to full.
+TEST(SdlWaveDeviceTest, TheStreamVolumeScalesEverySampleAcrossOpens) {
+    testsupport::TempDir dir;
+    std::string out = dir.path("played.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    platform::WaveDevice& device = platform::systemWaveDevice();
+    const platform::WaveFormat format{1, 2, 44100, 176400, 4, 16, 0};
+    std::vector<double> heard;
+    platform::watchStreamVolume([&](double v) { heard.push_back(v); });
+    platform::setStreamVolume(0.5);
+    EXPECT_EQ(platform::streamVolume(), 0.5);
+
+    std::vector<std::int16_t> signal(2048 * 2 * 2);
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        signal[i] = static_cast<std::int16_t>(static_cast<int>(i * 37 % 60000) - 30000);
+    platform::WaveHeader headers[2];
+    for (int open = 0; open < 2; ++open) {
+        ASSERT_EQ(device.open(0, format), 0);
+        headers[open].data = reinterpret_cast<char*>(signal.data() + open * 2048 * 2);
+        headers[open].bufferLength = 2048 * 4;
+        ASSERT_EQ(device.write(headers[open]), 0);
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while ((headers[open].flags & platform::waveHeaderDone) == 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        ASSERT_EQ(device.close(), 0);
+    }
+    platform::finishSystemWaveDevice();
+    platform::setStreamVolume(1);
+    platform::watchStreamVolume({});
+    EXPECT_EQ(heard, (std::vector<double>{0.5, 1}));
+
+    std::vector<std::int16_t> expected = signal;
+    platform::applyGain(expected.data(), static_cast<int>(expected.size()), 0.5);
+    const std::string scaled(reinterpret_cast<const char*>(expected.data()), expected.size() * 2);
+    std::ifstream in(out, std::ios::binary);
+    const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string first = scaled.substr(0, scaled.size() / 2), second = scaled.substr(scaled.size() / 2);
+    const std::size_t at = got.find(first);
+    ASSERT_NE(at, std::string::npos) << "the first buffer was not played at half volume";
+    EXPECT_NE(got.find(second, at + first.size()), std::string::npos)
+        << "the second opening did not play at half volume";
+    EXPECT_EQ(got.find(std::string(reinterpret_cast<const char*>(signal.data()), 256)), std::string::npos)
+        << "samples were played at full volume";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/PulseServer.h"
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -35,8 +36,7 @@ bool PulseServer::restart() {
 void PulseServer::start() {
     {
         std::ofstream script(dir.path("server.pa"));
-        script << "load-module module-null-sink sink_name=capture rate=" << captureFormat.rate
-               << " channels=" << captureFormat.channels << "\n"
+        script << "load-module module-null-sink " << sinkArguments() << "\n"
                << "set-default-sink capture\n"
                << "load-module module-native-protocol-unix auth-anonymous=1 socket=" << dir.path("native")
                << "\n";
@@ -54,6 +54,32 @@ void PulseServer::start() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+std::string PulseServer::sinkArguments() const {
+    return "sink_name=capture rate=" + std::to_string(captureFormat.rate) +
+           " channels=" + std::to_string(captureFormat.channels);
+}
+
+void PulseServer::freeze() {
+    kill(server->pid(), SIGSTOP);
+}
+
+void PulseServer::thaw() {
+    kill(server->pid(), SIGCONT);
+}
+
+void PulseServer::unloadSink() {
+    recorder.reset();
+    pactl({"unload-module", "module-null-sink"});
+}
+
+bool PulseServer::reloadSink() {
+    pactl({"load-module", "module-null-sink", "sink_name=capture",
+           "rate=" + std::to_string(captureFormat.rate),
+           "channels=" + std::to_string(captureFormat.channels)});
+    pactl({"set-default-sink", "capture"});
+    return pactl({"info"}).find("Default Sink: capture") != std::string::npos;
 }
 
 PulseServer::~PulseServer() {
@@ -74,14 +100,17 @@ std::string PulseServer::pactl(const std::vector<std::string>& args) const {
     return commandOutput(argv, clientEnvironment());
 }
 
-void PulseServer::startRecording() {
+void PulseServer::startRecording(bool prompt) {
     const CaptureFormat& f = captureFormat;
-    recorder = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"parec", "--raw", "--device=capture.monitor", "--format=s16le",
-                                 "--rate=" + std::to_string(f.rate),
-                                 "--channels=" + std::to_string(f.channels),
-                                 "--latency-msec=" + std::to_string(f.latencyMs), dir.path("capture.raw")},
-        clientEnvironment());
+    std::vector<std::string> args{"parec",
+                                  "--raw",
+                                  "--device=capture.monitor",
+                                  "--format=s16le",
+                                  "--rate=" + std::to_string(f.rate),
+                                  "--channels=" + std::to_string(f.channels)};
+    if (prompt) args.push_back("--latency-msec=" + std::to_string(f.latencyMs));
+    args.push_back(dir.path("capture.raw"));
+    recorder = std::make_unique<ChildProcess>(args, clientEnvironment());
 }
 
 std::string PulseServer::recorded() const {

@@ -40,18 +40,29 @@ class PulseServer {
     // Stops the server (and the recorder) under its clients, and starts a new one on the same
     // socket; true when it is ready. Recording starts again with startRecording.
     bool restart();
+    // Freezes the server (SIGSTOP) as a server too busy to answer is, and lets it go on (SIGCONT).
+    void freeze();
+    void thaw();
+    // Unloads the null sink, as when a sound card goes away, and loads it again (the default
+    // sink once more); recording starts again with startRecording.
+    void unloadSink();
+    bool reloadSink();
     // What a client needs to reach this server (PULSE_SERVER and a private home).
     std::map<std::string, std::string> clientEnvironment() const;
     // `pactl` against this server, its stdout.
     std::string pactl(const std::vector<std::string>& args) const;
 
-    // Starts recording the sink's monitor into a file, raw S16LE at `captureFormat`.
-    void startRecording();
+    // Starts recording the sink's monitor into a file, raw S16LE at `captureFormat`. `prompt`
+    // asks for `latencyMs`; otherwise the recorder leaves the latency to the server, as a level
+    // meter or a recorder on a desktop does, and the sink then renders far ahead (some 2 s) while
+    // no stream holds it to less.
+    void startRecording(bool prompt = true);
     // Everything recorded so far.
     std::string recorded() const;
 
   private:
     void start();
+    std::string sinkArguments() const;
 
     TempDir dir;
     std::unique_ptr<ChildProcess> server;
