@@ -3,10 +3,12 @@
 #include "app/AppWindow.h"
 #include "app/TrackFolder.h"
 #include "audio/TrackPlayer.h"
+#include "audio/TrackSwitcher.h"
 #include "platform/Report.h"
 #include "presentation/Playlist.h"
 #include "tables/Tracks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -19,6 +21,14 @@ namespace app {
 namespace {
 
 platform::MediaService mediaService;
+bool claimed = false; // this process holds a name on the session bus
+// Stop was asked for: the track is held paused and counts as stopped at position 0 until Play
+// starts it again, or until the window resumes it.
+bool stopped = false;
+// The position told last, and whether it was told as stopped: a move back, or in or out of the
+// stop, is a jump the controls hear of (Seeked).
+std::int64_t toldPosition = 0;
+bool toldStopped = false;
 
 struct MediaControlTable {
     static constexpr const char* busName = "glasswing";
@@ -36,50 +46,107 @@ std::string artUrl() {
     return "file://" + (data / MediaControlTable::artInDataDir).lexically_normal().string();
 }
 
+// The list stands on a row whose track has been opened: what the player says is that row's.
+bool settled() {
+    return presentation::isWholePosition(presentation::listPosition) && !audio::trackSwitcher.switchPending();
+}
+
+// The row's track from its beginning, unpaused: its switch brings the output back.
+void startAgain() {
+    stopped = false;
+    presentation::paused = false;
+    presentation::openRow(static_cast<std::size_t>(presentation::listPosition));
+}
+
+std::int64_t playedPosition(const platform::MediaStatus& status) {
+    if (status.playback == platform::Playback::Stopped) return 0;
+    return std::min(audio::trackPlayer.playedMicroseconds.load(), status.lengthMicroseconds);
+}
+
 } // namespace
 
 platform::MediaStatus currentMediaStatus() {
     platform::MediaStatus status;
     status.track = presentation::currentRow();
     status.title = tables::trackRows[status.track].title;
-    status.lengthMicroseconds = presentation::isWholePosition(presentation::listPosition)
-                                    ? audio::trackPlayer.lengthMicroseconds.load()
-                                    : 0;
-    status.paused = presentation::paused;
+    status.lengthMicroseconds = settled() ? audio::trackPlayer.lengthMicroseconds.load() : 0;
+    status.playback = stopped                ? platform::Playback::Stopped
+                      : presentation::paused ? platform::Playback::Paused
+                                             : platform::Playback::Playing;
     return status;
 }
 
+bool claimMediaControl(bool newInstance) {
+    std::string reason;
+    switch (mediaService.claim(MediaControlTable::busName, newInstance, reason)) {
+    case platform::BusClaim::Claimed:
+        claimed = true;
+        return true;
+    case platform::BusClaim::NoBus:
+        platform::report("APP", "%s", reason.c_str());
+        return true;
+    case platform::BusClaim::HeldByOther:
+        break;
+    }
+    if (mediaService.raiseHolder(reason))
+        platform::report("APP", "already running; its window comes to the front (--new-instance starts "
+                                "another)");
+    else
+        platform::report("APP", "already running, but it does not answer (%s); --new-instance starts another",
+                         reason.c_str());
+    return false;
+}
+
 void startMediaControl() {
-    platform::MediaIdentity identity{MediaControlTable::busName, MediaControlTable::identity,
-                                     GLASSWING_APP_ID, artUrl()};
+    if (!claimed) return;
+    platform::MediaIdentity identity{MediaControlTable::identity, GLASSWING_APP_ID, artUrl()};
     std::string reason;
     if (!mediaService.start(identity, currentMediaStatus(), reason))
         platform::report("APP", "%s", reason.c_str());
 }
 
 void publishMediaStatus() {
-    // Mid-slide the list has not reached the row yet: wait for it, so no title flickers past.
-    if (presentation::isWholePosition(presentation::listPosition)) mediaService.publish(currentMediaStatus());
+    // Mid-slide, or before the switch is carried out, the player still speaks of the track left
+    // behind: wait for the new one, so that its title comes with its own length.
+    if (!settled()) return;
+    if (stopped && !presentation::paused) stopped = false; // resumed in the window
+    const platform::MediaStatus status = currentMediaStatus();
+    mediaService.publish(status);
+    const std::int64_t position = playedPosition(status);
+    mediaService.publishPosition(position, position < toldPosition || stopped != toldStopped);
+    toldPosition = position;
+    toldStopped = stopped;
 }
 
 void mediaAction(int action) {
     using platform::MediaAction;
     switch (static_cast<MediaAction>(action)) {
     case MediaAction::Next:
+        stopped = false;
         presentation::selectNext();
         break;
     case MediaAction::Previous:
+        stopped = false;
         presentation::selectPrevious();
         break;
     case MediaAction::Play:
-        if (presentation::paused) presentation::togglePause();
+        if (stopped)
+            startAgain();
+        else if (presentation::paused)
+            presentation::togglePause();
         break;
     case MediaAction::Pause:
-    case MediaAction::Stop:
         if (!presentation::paused) presentation::togglePause();
         break;
+    case MediaAction::Stop:
+        if (!presentation::paused) presentation::togglePause();
+        stopped = true;
+        break;
     case MediaAction::PlayPause:
-        presentation::togglePause();
+        if (stopped)
+            startAgain();
+        else
+            presentation::togglePause();
         break;
     case MediaAction::Raise:
         if (appWindow.hwnd != nullptr) appWindow.hwnd->focus();

@@ -60,8 +60,10 @@ void AppWindow::registerWindowClass() {
 }
 
 int AppWindow::run() {
-    // First, so that without a session bus nothing later launches one of its own.
+    // First, so that without a session bus nothing later launches one of its own, and a bus
+    // that does not answer is known before SDL would wait for it.
     platform::MediaService::preventBusAutolaunch();
+    if (!claimMediaControl(launchOptions.newInstance)) return statusHandedOver;
     registerWindowClass();
     if (!createMainWindow()) return -1;
     restoreSession();
