@@ -22,6 +22,9 @@ namespace {
 
 platform::MediaService mediaService;
 bool claimed = false; // this process holds a name on the session bus
+// The player is offered once the first track is open, so that it never speaks of a track without
+// its length; calls that come before wait on the bus.
+bool startWhenSettled = false;
 // Stop was asked for: the track is held paused and counts as stopped at position 0 until Play
 // starts it again, or until the window resumes it.
 bool stopped = false;
@@ -98,17 +101,20 @@ bool claimMediaControl(bool newInstance) {
 }
 
 void startMediaControl() {
-    if (!claimed) return;
-    platform::MediaIdentity identity{MediaControlTable::identity, GLASSWING_APP_ID, artUrl()};
-    std::string reason;
-    if (!mediaService.start(identity, currentMediaStatus(), reason))
-        platform::report("APP", "%s", reason.c_str());
+    startWhenSettled = claimed;
 }
 
 void publishMediaStatus() {
     // Mid-slide, or before the switch is carried out, the player still speaks of the track left
     // behind: wait for the new one, so that its title comes with its own length.
     if (!settled()) return;
+    if (startWhenSettled) {
+        startWhenSettled = false;
+        platform::MediaIdentity identity{MediaControlTable::identity, GLASSWING_APP_ID, artUrl()};
+        std::string reason;
+        if (!mediaService.start(identity, currentMediaStatus(), reason))
+            platform::report("APP", "%s", reason.c_str());
+    }
     if (stopped && !presentation::paused) stopped = false; // resumed in the window
     const platform::MediaStatus status = currentMediaStatus();
     mediaService.publish(status);
