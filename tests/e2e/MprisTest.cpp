@@ -24,10 +24,14 @@ std::string trimmed(std::string text) {
 
 // The first seconds of a row's track, as the device plays them.
 std::string trackStart(int row) {
-    std::string track = decodedTrack(presentation::trackFileName(tables::trackRows[row]).c_str());
-    std::size_t sound = track.find_first_not_of('\0');
-    sound -= sound % 4;
-    return track.substr(sound, 44100 * 4);
+    static std::map<int, std::string> decoded; // a whole decode per look is slow under the sanitizers
+    if (!decoded.count(row)) {
+        std::string track = decodedTrack(presentation::trackFileName(tables::trackRows[row]).c_str());
+        std::size_t sound = track.find_first_not_of('\0');
+        sound -= sound % 4;
+        decoded[row] = track.substr(sound, 44100 * 4);
+    }
+    return decoded[row];
 }
 
 bool eventually(const std::function<bool()>& check) {
@@ -89,20 +93,22 @@ class MprisTest : public MusicdiskTest {
         return state != State::Playing || eventually([&] { return position() > 0.3; });
     }
     // Where the capture stood. SDL's disk writer starts its file afresh whenever the device is
-    // opened again, so a capture that has since shrunk or begins otherwise is a new one.
+    // opened again: a capture that shrank since the last look, or begins otherwise, is a new
+    // one, to be searched from its start.
     struct Capture {
-        std::size_t size;
+        std::size_t searchFrom, lastSize;
         std::string beginning;
     };
     Capture capture() {
         std::string heard = readFile(audioPath);
-        return {heard.size(), heard.substr(0, 4096)};
+        return {heard.size(), heard.size(), heard.substr(0, 44100 * 4)};
     }
     bool heardSince(Capture& then, const std::string& probe) {
         std::string heard = readFile(audioPath);
-        if (heard.size() < then.size || heard.compare(0, then.beginning.size(), then.beginning) != 0)
-            then = {0, {}};
-        return heard.find(probe, then.size) != std::string::npos;
+        if (heard.size() < then.lastSize || heard.compare(0, then.beginning.size(), then.beginning) != 0)
+            then.searchFrom = 0, then.beginning.clear();
+        then.lastSize = heard.size();
+        return heard.find(probe, then.searchFrom) != std::string::npos;
     }
     int row() {
         const std::string title = playerctl({"metadata", "xesam:title"});
@@ -271,6 +277,9 @@ TEST_F(MprisTest, EveryActionInEveryStateDoesWhatTheControlsExpect) {
             ASSERT_TRUE(enter(from));
             const int rowBefore = row();
             const double was = position();
+            const Outcome want = expected(action, from);
+            const int rowAfter = (rowBefore + want.rowStep + tables::trackCount) % tables::trackCount;
+            const std::string opening = trackStart(rowAfter).substr(0, 44100 / 4 * 4);
             Capture before = capture();
 
             if (action.property)
@@ -278,9 +287,7 @@ TEST_F(MprisTest, EveryActionInEveryStateDoesWhatTheControlsExpect) {
             else
                 EXPECT_EQ(playerctlStatus(action.playerctl), 0);
 
-            const Outcome want = expected(action, from);
             EXPECT_TRUE(playerctlSays({"status"}, statusName(want.to))) << playerctl({"status"});
-            const int rowAfter = (rowBefore + want.rowStep + tables::trackCount) % tables::trackCount;
             EXPECT_TRUE(eventually([&] { return row() == rowAfter; })) << row();
             if (action.reads) {
                 EXPECT_EQ(property(action.property), action.reads);
@@ -298,7 +305,6 @@ TEST_F(MprisTest, EveryActionInEveryStateDoesWhatTheControlsExpect) {
                 break;
             }
             case Then::Restarts: {
-                const std::string opening = trackStart(rowAfter).substr(0, 44100 / 4 * 4);
                 EXPECT_TRUE(eventually([&] { return heardSince(before, opening); }))
                     << "the track did not start from its beginning";
                 EXPECT_LT(position(), 5.0);
