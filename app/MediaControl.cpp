@@ -21,7 +21,8 @@ namespace app {
 namespace {
 
 platform::MediaService mediaService;
-bool claimed = false; // this process holds a name on the session bus
+bool claimed = false;  // this process holds a name on the session bus
+std::string offReason; // why MPRIS is off, when it is
 // The player is offered once the first track is open, so that it never speaks of a track without
 // its length; calls that come before wait on the bus.
 bool startWhenSettled = false;
@@ -86,7 +87,7 @@ bool claimMediaControl(bool newInstance) {
         claimed = true;
         return true;
     case platform::BusClaim::NoBus:
-        platform::report("APP", "%s", reason.c_str());
+        offReason = reason; // said once the window is up: a start that cannot make one says only that
         return true;
     case platform::BusClaim::HeldByOther:
         break;
@@ -101,6 +102,7 @@ bool claimMediaControl(bool newInstance) {
 }
 
 void startMediaControl() {
+    if (!offReason.empty()) platform::report("APP", "%s", offReason.c_str());
     startWhenSettled = claimed;
 }
 
