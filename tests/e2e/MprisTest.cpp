@@ -295,7 +295,7 @@ TEST_F(MprisTest, EveryActionInEveryStateDoesWhatTheControlsExpect) {
             const double after = position();
             switch (want.position) {
             case Then::Runs:
-                EXPECT_GE(after, was);
+                EXPECT_GT(after, was - 0.1); // not back to the start (playerctl rounds its reading)
                 EXPECT_TRUE(eventually([&] { return position() > after; })) << "the position stands still";
                 break;
             case Then::Holds: {
