@@ -36,6 +36,8 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
             options.version = true;
         } else if (arg == "--reset") {
             options.reset = true;
+        } else if (arg == "--new-instance") {
+            options.newInstance = true;
         } else if (arg == "--scale") {
             if (i + 1 >= argc) {
                 error = "--scale needs a number";
@@ -61,6 +63,7 @@ std::string usageText() {
            "Options:\n"
            "  --scale N   draw the window N times as large (1 to 4)\n"
            "  --reset     forget the remembered track and window position\n"
+           "  --new-instance  start another even if one is running\n"
            "  -h, --help  show this text\n"
            "  --version   show the version\n"
            "\n"

@@ -2,7 +2,8 @@
 //
 // A tiny parser of our own (the options fit on a screen, and it keeps no global state, unlike
 // getopt): --help and --version print and end with status 0, --reset forgets the remembered
-// session, --scale N (or --scale=N) asks for a window scale of 1 to 4 that the window takes on.
+// session, --new-instance starts beside a running instance, --scale N (or --scale=N) asks for
+// a window scale of 1 to 4 that the window takes on.
 // Anything else is refused: the usage goes to stderr and the status is 2. None of this needs a
 // display.
 // Thread rule: user-interface thread, before anything else starts.
@@ -24,6 +25,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool reset = false;
+    bool newInstance = false;          // --new-instance: start beside a running instance
     int scale = scaleLimits.automatic; // --scale N, or chosen from the screen
 };
 

@@ -3,9 +3,11 @@
 #include "app/AppWindow.h"
 #include "app/TrackFolder.h"
 #include "audio/TrackPlayer.h"
+#include "audio/TrackSwitcher.h"
 #include "platform/Report.h"
 #include "tables/Tracks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -18,6 +20,18 @@ namespace app {
 namespace {
 
 platform::MediaService mediaService;
+bool claimed = false;  // this process holds a name on the session bus
+std::string offReason; // why MPRIS is off, when it is
+// The player is offered once the first track is open, so that it never speaks of a track without
+// its length; calls that come before wait on the bus.
+bool startWhenSettled = false;
+// Stop was asked for: the track is held paused and counts as stopped at position 0 until Play
+// starts it again, or until the window resumes it.
+bool stopped = false;
+// The position told last, and whether it was told as stopped: a move back, or in or out of the
+// stop, is a jump the controls hear of (Seeked).
+std::int64_t toldPosition = 0;
+bool toldStopped = false;
 
 struct MediaControlTable {
     static constexpr const char* busName = "glasswing";
@@ -35,52 +49,112 @@ std::string artUrl() {
     return "file://" + (data / MediaControlTable::artInDataDir).lexically_normal().string();
 }
 
+// The list stands on a row whose track has been opened: what the player says is that row's.
+bool settled(const presentation::Show& show) {
+    return presentation::isWholePosition(show.selection.listPosition) &&
+           !audio::trackSwitcher.switchPending();
+}
+
+// The row's track from its beginning, unpaused: its switch brings the output back.
+void startAgain(presentation::Show& show) {
+    stopped = false;
+    show.selection.paused = false;
+    presentation::openRow(show, static_cast<std::size_t>(show.selection.listPosition));
+}
+
+std::int64_t playedPosition(const platform::MediaStatus& status) {
+    if (status.playback == platform::Playback::Stopped) return 0;
+    return std::min(audio::trackPlayer.playedMicroseconds.load(), status.lengthMicroseconds);
+}
+
 } // namespace
 
 platform::MediaStatus currentMediaStatus(const presentation::Show& show) {
     platform::MediaStatus status;
     status.track = presentation::currentRow(show.selection);
     status.title = tables::trackRows[status.track].title;
-    status.lengthMicroseconds = presentation::isWholePosition(show.selection.listPosition)
-                                    ? audio::trackPlayer.lengthMicroseconds.load()
-                                    : 0;
-    status.paused = show.selection.paused;
-    status.stopped = presentation::noTrackCanPlay(show);
+    status.lengthMicroseconds = settled(show) ? audio::trackPlayer.lengthMicroseconds.load() : 0;
+    status.playback = stopped || presentation::noTrackCanPlay(show) ? platform::Playback::Stopped
+                      : show.selection.paused                       ? platform::Playback::Paused
+                                                                    : platform::Playback::Playing;
     return status;
 }
 
-void startMediaControl(const presentation::Show& show) {
-    platform::MediaIdentity identity{MediaControlTable::busName, MediaControlTable::identity,
-                                     GLASSWING_APP_ID, artUrl()};
+bool claimMediaControl(bool newInstance) {
     std::string reason;
-    if (!mediaService.start(identity, currentMediaStatus(show), reason))
-        platform::report("APP", "%s", reason.c_str());
+    switch (mediaService.claim(MediaControlTable::busName, newInstance, reason)) {
+    case platform::BusClaim::Claimed:
+        claimed = true;
+        return true;
+    case platform::BusClaim::NoBus:
+        offReason = reason; // said once the window is up: a start that cannot make one says only that
+        return true;
+    case platform::BusClaim::HeldByOther:
+        break;
+    }
+    if (mediaService.raiseHolder(reason))
+        platform::report("APP", "already running; its window comes to the front (--new-instance starts "
+                                "another)");
+    else
+        platform::report("APP", "already running, but it does not answer (%s); --new-instance starts another",
+                         reason.c_str());
+    return false;
+}
+
+void startMediaControl() {
+    if (!offReason.empty()) platform::report("APP", "%s", offReason.c_str());
+    startWhenSettled = claimed;
 }
 
 void publishMediaStatus(const presentation::Show& show) {
-    // Mid-slide the list has not reached the row yet: wait for it, so no title flickers past.
-    if (presentation::isWholePosition(show.selection.listPosition))
-        mediaService.publish(currentMediaStatus(show));
+    // Mid-slide, or before the switch is carried out, the player still speaks of the track left
+    // behind: wait for the new one, so that its title comes with its own length.
+    if (!settled(show)) return;
+    if (startWhenSettled) {
+        startWhenSettled = false;
+        platform::MediaIdentity identity{MediaControlTable::identity, GLASSWING_APP_ID, artUrl()};
+        std::string reason;
+        if (!mediaService.start(identity, currentMediaStatus(show), reason))
+            platform::report("APP", "%s", reason.c_str());
+    }
+    if (stopped && !show.selection.paused) stopped = false; // resumed in the window
+    const platform::MediaStatus status = currentMediaStatus(show);
+    mediaService.publish(status);
+    const std::int64_t position = playedPosition(status);
+    mediaService.publishPosition(position, position < toldPosition || stopped != toldStopped);
+    toldPosition = position;
+    toldStopped = stopped;
 }
 
 void mediaAction(presentation::Show& show, int action) {
     using platform::MediaAction;
     switch (static_cast<MediaAction>(action)) {
     case MediaAction::Next:
+        stopped = false;
         presentation::selectNext(show);
         break;
     case MediaAction::Previous:
+        stopped = false;
         presentation::selectPrevious(show);
         break;
     case MediaAction::Play:
-        if (show.selection.paused) presentation::togglePause(show);
+        if (stopped)
+            startAgain(show);
+        else if (show.selection.paused)
+            presentation::togglePause(show);
         break;
     case MediaAction::Pause:
-    case MediaAction::Stop:
         if (!show.selection.paused) presentation::togglePause(show);
         break;
+    case MediaAction::Stop:
+        if (!show.selection.paused) presentation::togglePause(show);
+        stopped = true;
+        break;
     case MediaAction::PlayPause:
-        presentation::togglePause(show);
+        if (stopped)
+            startAgain(show);
+        else
+            presentation::togglePause(show);
         break;
     case MediaAction::Raise:
         if (appWindow.hwnd != nullptr) appWindow.hwnd->focus();

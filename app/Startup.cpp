@@ -52,8 +52,10 @@ void AppWindow::registerWindowClass() {
 }
 
 int AppWindow::run() {
-    // First, so that without a session bus nothing later launches one of its own.
+    // First, so that without a session bus nothing later launches one of its own, and a bus
+    // that does not answer is known before SDL would wait for it.
     platform::MediaService::preventBusAutolaunch();
+    if (!claimMediaControl(launchOptions.newInstance)) return statusHandedOver;
     registerWindowClass();
     if (!createMainWindow()) return -1;
     // A display that goes away takes the window with it: the session is saved and the program
@@ -65,7 +67,7 @@ int AppWindow::run() {
     restoreSession();
     findTracks();
     startFirstTrack();
-    startMediaControl(show);
+    startMediaControl();
     hotRects = setupHotRects();
     createCanvas();
     setupPixelFormat();

@@ -22,6 +22,10 @@ int currentLink = 0;
 // only while it runs, and reset by openTrack before the driver starts it.
 int emptyBlocks = 0;
 int fillsUntilPlayed = 0;
+// The fill calls of the first round of the ring, whose buffers nothing has played yet; every
+// later call refills a buffer the device has played, whose frames count as played.
+int fillsBeforePlayed = 0;
+std::int64_t framesPlayed = 0;
 // The decoder has given its last sample: the end, an error it cannot get past, or a link in
 // another format. It is never asked again for this track (after a hard error libvorbis may divide
 // by zero on the next read), whatever mute toggles follow.
@@ -42,7 +46,13 @@ void endOfTrack() {
     fillsUntilPlayed = ringBuffers;
 }
 
-void countPlayedBuffer() {
+void countPlayedBuffer(int values) {
+    if (fillsBeforePlayed > 0) {
+        --fillsBeforePlayed;
+    } else {
+        framesPlayed += values / openedChannels;
+        trackPlayer.playedMicroseconds = framesPlayed * 1000000 / openedRate;
+    }
     if (fillsUntilPlayed > 0 && --fillsUntilPlayed == 0) trackFinished = true;
 }
 
@@ -69,6 +79,7 @@ void TrackPlayer::setWindow(platform::Window* w) {
 void TrackPlayer::openTrack(const char* path, const std::atomic<bool>* cancel) {
     ov_clear(&decoder);
     lengthMicroseconds = 0;
+    playedMicroseconds = 0;
     if (!openTrackFile(path, decoder, openFailure, cancel)) return;
     const vorbis_info* info = ov_info(&decoder, -1);
     openFailure.clear();
@@ -84,6 +95,8 @@ void TrackPlayer::openTrack(const char* path, const std::atomic<bool>* cancel) {
     fillsUntilPlayed = 0;
     decoderDone = false;
     ringBuffers = driver.bufferCount;
+    fillsBeforePlayed = ringBuffers;
+    framesPlayed = 0;
     outputMuted = false;
     trackFinished = false;
     driver.open(window, PcmFillCallback);
@@ -91,6 +104,7 @@ void TrackPlayer::openTrack(const char* path, const std::atomic<bool>* cancel) {
 
 void TrackPlayer::stopTrack() {
     driver.close();
+    playedMicroseconds = 0;
 }
 
 void TrackPlayer::toggleMute() {
@@ -114,7 +128,7 @@ bool TrackPlayer::canOpen(const char* path) {
 char* PcmFillCallback(int* count, char* destination) {
     const int length = *count * 2;
     if (length <= 0) return destination;
-    countPlayedBuffer();
+    countPlayedBuffer(*count);
     std::memset(destination, 0, static_cast<size_t>(length));
     if (outputMuted) return destination;
     if (decoderDone) { // unmuted after the end: the end again, without asking the decoder

@@ -50,6 +50,9 @@ class TrackPlayer {
     std::string openFailure;
     // The open track's length, for the desktop's media controls; 0 when none could be opened.
     std::atomic<std::int64_t> lengthMicroseconds{0};
+    // How much of the open track the device has played (its buffers handed back done; a pause
+    // holds it), for the same controls; 0 once the track stops. Any thread may read it.
+    std::atomic<std::int64_t> playedMicroseconds{0};
 };
 
 char* PcmFillCallback(int* count, char* destination);

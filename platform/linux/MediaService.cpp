@@ -1,6 +1,8 @@
 #include "platform/MediaService.h"
 
+#include "platform/WaveDevice.h"
 #include "platform/Window.h"
+#include "platform/linux/SessionBusProbe.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,22 +24,57 @@ struct MprisTable {
     static constexpr const char* root = "org.mpris.MediaPlayer2";
     static constexpr const char* player = "org.mpris.MediaPlayer2.Player";
     static constexpr const char* trackPath = "/org/glasswing/track/";
+    static constexpr const char* busDaemon = "org.freedesktop.DBus";
+    static constexpr const char* busDaemonPath = "/org/freedesktop/DBus";
     // An address no D-Bus library can connect to and none will replace by launching a daemon.
     static constexpr const char* noBus = "disabled:";
+    // The list wraps past either end; it is never shuffled; it plays at its own speed only.
+    static constexpr const char* loopStatus = "Playlist";
+    static constexpr double rate = 1.0;
+    // How long the bus may take to answer at start-up, and any call of ours.
+    static constexpr std::chrono::milliseconds answerWait{1000};
     // A second: any bus deadline further off is waited for in steps.
     static constexpr std::int64_t longestWaitMs = 1000;
 };
+
+constexpr const char* offNote = "MPRIS is off (the media keys still work in the window)";
+
+const char* playbackName(Playback playback) {
+    switch (playback) {
+    case Playback::Paused:
+        return "Paused";
+    case Playback::Stopped:
+        return "Stopped";
+    case Playback::Playing:
+        break;
+    }
+    return "Playing";
+}
+
+bool nameHasOwner(sdbus::IConnection& connection, const std::string& name) {
+    auto daemon = sdbus::createProxy(connection, MprisTable::busDaemon, MprisTable::busDaemonPath);
+    bool owned = false;
+    daemon->callMethod("NameHasOwner")
+        .onInterface(MprisTable::busDaemon)
+        .withArguments(name)
+        .storeResultsTo(owned);
+    return owned;
+}
 
 } // namespace
 
 struct MediaService::Bus {
     std::unique_ptr<sdbus::IConnection> connection;
     std::unique_ptr<sdbus::IObject> object;
+    std::string holder; // the player's name, when another instance holds it
     MediaIdentity identity;
     std::thread thread;
     int wakeFd = -1;
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> changed{false};
+    std::atomic<bool> volumeChanged{false};
+    std::atomic<bool> seeked{false};
+    std::atomic<std::int64_t> position{0};
     std::mutex statusLock; // guards status: written by the UI thread, read by the bus thread
     MediaStatus status;
 
@@ -78,7 +115,7 @@ struct MediaService::Bus {
         });
     }
 
-    void registerPlayer() {
+    void registerPlayerMethods() {
         const char* in = MprisTable::player;
         const std::pair<const char*, MediaAction> methods[] = {
             {"Next", MediaAction::Next},           {"Previous", MediaAction::Previous},
@@ -92,17 +129,46 @@ struct MediaService::Bus {
             .onInterface(in)
             .implementedAs([](sdbus::ObjectPath, std::int64_t) {});
         object->registerMethod("OpenUri").onInterface(in).implementedAs([](std::string) {});
+        object->registerSignal("Seeked").onInterface(in).withParameters<std::int64_t>("Position");
+    }
+
+    void registerPlayerProperties() {
+        const char* in = MprisTable::player;
         object->registerProperty("PlaybackStatus").onInterface(in).withGetter([this] {
-            const MediaStatus now = current();
-            return std::string(now.stopped ? "Stopped" : now.paused ? "Paused" : "Playing");
+            return std::string(playbackName(current().playback));
         });
         object->registerProperty("Metadata").onInterface(in).withGetter([this] { return metadata(); });
-        object->registerProperty("Position").onInterface(in).withGetter([] { return std::int64_t{0}; });
-        for (const char* rate : {"Rate", "MinimumRate", "MaximumRate", "Volume"})
-            object->registerProperty(rate).onInterface(in).withGetter([] { return 1.0; });
+        object->registerProperty("Position").onInterface(in).withGetter([this] { return position.load(); });
+        object->registerProperty("Volume")
+            .onInterface(in)
+            .withGetter([] { return streamVolume(); })
+            .withSetter([](const double& volume) { setStreamVolume(volume); });
+        object->registerProperty("Rate")
+            .onInterface(in)
+            .withGetter([] { return MprisTable::rate; })
+            .withSetter([](const double&) {});
+        for (const char* limit : {"MinimumRate", "MaximumRate"})
+            object->registerProperty(limit).onInterface(in).withGetter([] { return MprisTable::rate; });
+        object->registerProperty("LoopStatus")
+            .onInterface(in)
+            .withGetter([] { return std::string(MprisTable::loopStatus); })
+            .withSetter([](const std::string&) {});
+        object->registerProperty("Shuffle")
+            .onInterface(in)
+            .withGetter([] { return false; })
+            .withSetter([](const bool&) {});
         for (const char* can : {"CanGoNext", "CanGoPrevious", "CanPlay", "CanPause", "CanControl"})
             object->registerProperty(can).onInterface(in).withGetter([] { return true; });
         object->registerProperty("CanSeek").onInterface(in).withGetter([] { return false; });
+    }
+
+    // What the UI thread and the sound output asked to be said since the last pass.
+    void emitChanges() {
+        const char* in = MprisTable::player;
+        if (changed.exchange(false)) object->emitPropertiesChangedSignal(in, {"PlaybackStatus", "Metadata"});
+        if (volumeChanged.exchange(false)) object->emitPropertiesChangedSignal(in, {"Volume"});
+        if (seeked.exchange(false))
+            object->emitSignal("Seeked").onInterface(in).withArguments(position.load());
     }
 
     void run() {
@@ -111,8 +177,7 @@ struct MediaService::Bus {
             try {
                 while (connection->processPendingRequest()) {
                 }
-                if (changed.exchange(false))
-                    object->emitPropertiesChangedSignal(MprisTable::player, {"PlaybackStatus", "Metadata"});
+                emitChanges();
                 wait = connection->getEventLoopPollData();
             } catch (const sdbus::Error&) {
                 // Only the connection itself throws here (a failing call is answered with a D-Bus
@@ -157,45 +222,89 @@ MediaService::~MediaService() {
     stop();
 }
 
-bool MediaService::start(const MediaIdentity& identity, const MediaStatus& status, std::string& reason) {
+BusClaim MediaService::claim(const std::string& busName, bool beside, std::string& reason) {
+    switch (probeSessionBus(MprisTable::answerWait)) {
+    case BusAnswer::NoBus:
+        reason = std::string("no session bus; ") + offNote;
+        return BusClaim::NoBus;
+    case BusAnswer::NoAnswer:
+        // SDL would wait for this bus without end when the video starts: it gets none.
+        setenv("DBUS_SESSION_BUS_ADDRESS", MprisTable::noBus, 1);
+        reason = std::string("the session bus does not answer; ") + offNote;
+        return BusClaim::NoBus;
+    case BusAnswer::Answered:
+        break;
+    }
     auto b = std::make_unique<Bus>();
-    b->identity = identity;
-    b->status = status;
+    const std::string name = MprisTable::prefix + busName;
     try {
         b->connection = sdbus::createSessionBusConnection();
-    } catch (const sdbus::Error&) {
-        reason = "no session bus; MPRIS is off (the media keys still work in the window)";
-        return false;
-    }
-    try {
-        const std::string name = MprisTable::prefix + identity.busName;
+        b->connection->setMethodCallTimeout(MprisTable::answerWait);
         try {
             b->connection->requestName(name);
         } catch (const sdbus::Error&) {
+            if (!nameHasOwner(*b->connection, name)) throw;
+            if (!beside) {
+                b->holder = name;
+                bus = std::move(b);
+                return BusClaim::HeldByOther;
+            }
             // Another instance holds the name: the usual per-instance name.
             b->connection->requestName(name + ".instance" + std::to_string(getpid()));
         }
-        b->object = sdbus::createObject(*b->connection, MprisTable::objectPath);
-        b->registerRoot();
-        b->registerPlayer();
-        b->object->finishRegistration();
     } catch (const sdbus::Error& error) {
         reason = "cannot offer MPRIS on the session bus: " + error.getMessage();
-        return false;
+        return BusClaim::NoBus;
     }
-    b->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (b->wakeFd < 0) {
-        reason = "cannot start the media service's thread";
-        return false;
-    }
-    Bus* raw = b.get();
-    b->thread = std::thread([raw] { raw->run(); });
     bus = std::move(b);
+    return BusClaim::Claimed;
+}
+
+bool MediaService::raiseHolder(std::string& reason) {
+    if (!bus || bus->holder.empty()) return false;
+    try {
+        auto holder = sdbus::createProxy(*bus->connection, bus->holder, MprisTable::objectPath);
+        holder->callMethod("Raise").onInterface(MprisTable::root).withTimeout(MprisTable::answerWait);
+    } catch (const sdbus::Error& error) {
+        reason = error.getMessage();
+        return false;
+    }
+    return true;
+}
+
+bool MediaService::start(const MediaIdentity& identity, const MediaStatus& status, std::string& reason) {
+    if (!bus || !bus->holder.empty()) return false;
+    Bus& b = *bus;
+    b.identity = identity;
+    b.status = status;
+    try {
+        b.object = sdbus::createObject(*b.connection, MprisTable::objectPath);
+        b.registerRoot();
+        b.registerPlayerMethods();
+        b.registerPlayerProperties();
+        b.object->finishRegistration();
+    } catch (const sdbus::Error& error) {
+        reason = "cannot offer MPRIS on the session bus: " + error.getMessage();
+        bus.reset();
+        return false;
+    }
+    b.wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (b.wakeFd < 0) {
+        reason = "cannot start the media service's thread";
+        bus.reset();
+        return false;
+    }
+    Bus* raw = &b;
+    watchStreamVolume([raw](double) {
+        raw->volumeChanged = true;
+        raw->wake();
+    });
+    b.thread = std::thread([raw] { raw->run(); });
     return true;
 }
 
 void MediaService::publish(const MediaStatus& status) {
-    if (!bus) return;
+    if (!running()) return;
     {
         std::lock_guard<std::mutex> hold(bus->statusLock);
         if (bus->status == status) return;
@@ -205,19 +314,30 @@ void MediaService::publish(const MediaStatus& status) {
     bus->wake();
 }
 
+void MediaService::publishPosition(std::int64_t microseconds, bool jumped) {
+    if (!running()) return;
+    bus->position = microseconds;
+    if (!jumped) return;
+    bus->seeked = true;
+    bus->wake();
+}
+
 void MediaService::stop() {
     if (!bus) return;
-    bus->stopRequested = true;
-    bus->wake();
-    if (bus->thread.joinable()) bus->thread.join();
+    if (bus->thread.joinable()) {
+        watchStreamVolume({}); // returns once no watcher call runs
+        bus->stopRequested = true;
+        bus->wake();
+        bus->thread.join();
+    }
     bus->object.reset();
     bus->connection.reset();
-    ::close(bus->wakeFd);
+    if (bus->wakeFd >= 0) ::close(bus->wakeFd);
     bus.reset();
 }
 
 bool MediaService::running() const {
-    return bus != nullptr;
+    return bus != nullptr && bus->thread.joinable();
 }
 
 } // namespace platform

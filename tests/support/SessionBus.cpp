@@ -1,6 +1,7 @@
 #include "tests/support/SessionBus.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -27,8 +28,17 @@ SessionBus::SessionBus() {
 }
 
 SessionBus::~SessionBus() {
+    thaw();
     daemon.reset();
     if (!folder.empty()) fs::remove_all(folder);
+}
+
+void SessionBus::freeze() {
+    if (daemon) ::kill(daemon->pid(), SIGSTOP);
+}
+
+void SessionBus::thaw() {
+    if (daemon) ::kill(daemon->pid(), SIGCONT);
 }
 
 std::set<int> processesOnDisplay(const std::string& display) {

@@ -1,5 +1,6 @@
 // A private D-Bus session bus for end-to-end tests (dbus-daemon on a socket of its own, as
 // dbus-run-session starts one), and what the tests ask of the processes of a display.
+// A bus can be frozen (SIGSTOP): it still takes connections and never answers, as a hung one.
 #pragma once
 
 #include "tests/support/Process.h"
@@ -17,6 +18,9 @@ class SessionBus {
     bool ok() const { return ready; }
     // The value for DBUS_SESSION_BUS_ADDRESS.
     const std::string& address() const { return busAddress; }
+    // Stops and continues the daemon (SIGSTOP, SIGCONT); the bus ends thawed.
+    void freeze();
+    void thaw();
 
   private:
     std::string folder;
