@@ -27,7 +27,5 @@ inline constexpr TrackRow trackRows[] = {
      "MEANT TO BE THE MUSIC  \nFOR A PLATFORM GAME    \n-COMPOSED IN A TRACKER."},
 };
 inline constexpr int trackCount = sizeof trackRows / sizeof trackRows[0];
-// What the description strip says instead of a row's description while no track can be played.
-inline constexpr const char* noTracksDescription = "NO TRACKS FOUND";
 
 } // namespace tables
