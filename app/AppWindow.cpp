@@ -26,7 +26,7 @@ bool AppWindow::createMainWindow() {
         mainWindow.setScale(chooseScale(requestedScale, std::getenv("GLASSWING_SCALE"), dpi, warning));
         if (!warning.empty()) platform::report("APP", "%s", warning.c_str());
     }
-    if (!videoStarted || !mainWindow.create(title, 0, 0, width, height, reason)) {
+    if (!videoStarted || !mainWindow.create(title.c_str(), 0, 0, width, height, reason)) {
         if (videoStarted) platform::report("APP", "%s", reason.c_str());
         return false;
     }

@@ -15,6 +15,7 @@
 #include "app/PresentFrame.h"
 #include "app/SkinPictures.h"
 #include "app/WindowDrag.h"
+#include "disk/Disk.h"
 #include "platform/GlCanvas.h"
 #include "platform/Window.h"
 #include "presentation/Show.h"
@@ -42,14 +43,17 @@ class AppWindow {
     int pixelFormatIndex = 0;
     int width = 0;
     int height = 0;
-    char title[20] = {};
+    std::string title;
     platform::GlCanvas* canvasDC = nullptr;
     // The window's magnification asked for on the command line; 0 chooses it (WindowScale.h).
     int requestedScale = 0;
+    // The disk this run plays (DiskStart.h): read before the window opens; the built-in one once
+    // its tracks are found, as the window is made.
+    disk::Disk disk;
+    bool builtInDisk = true;
 
   private:
     void showIcon();
-    void findTracks();
     void startFirstTrack();
     void restoreSession();
 
@@ -75,15 +79,13 @@ class AppWindow {
     FrameTimer frameTimer;
     SkinPictures skin;
     PresentedFrames presented;
-    // The folder the tracks are read from (TrackFolder.h).
-    std::string trackFolder = "tracks";
     presentation::SwitcherSound sound;
     presentation::Show show;
 };
 
 // The one application object, a global as the program's entry expects: it exists before main,
-// which hands it the command line's scale and runs it; apart from that only the media control's
-// Raise reaches into it (for the window).
+// which hands it the command line's scale and runs it; apart from that only the media control
+// reaches into it (for the window to raise and the disk's title and author).
 extern AppWindow appWindow;
 
 // The shell's entry point, with the title and the canvas size set as the program starts.

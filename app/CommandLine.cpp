@@ -46,6 +46,13 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
             if (!parseScale(argv[++i], options.scale, error)) return false;
         } else if (arg.rfind("--scale=", 0) == 0) {
             if (!parseScale(argv[i] + std::strlen("--scale="), options.scale, error)) return false;
+        } else if (arg == "--check") {
+            options.check = true;
+        } else if (!arg.empty() && arg[0] != '-' && options.disk.empty()) {
+            options.disk = arg;
+        } else if (!arg.empty() && arg[0] != '-') {
+            error = "one disk at a time: '" + options.disk + "' and '" + arg + "'";
+            return false;
         } else {
             error = "unknown option '" + arg + "'";
             return false;
@@ -55,12 +62,16 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
 }
 
 std::string usageText() {
-    return "Usage: glasswing [--scale N] [--reset]\n"
+    return "Usage: glasswing [--scale N] [--reset] [DIR]\n"
+           "       glasswing --check [DIR]\n"
            "       glasswing --help | --version\n"
            "\n"
-           "Glasswing, a musicdisk of six tracks in a skinned window.\n"
+           "Glasswing, a musicdisk in a skinned window. It plays the disk in DIR (a folder with\n"
+           "disk.toml, or that file); without DIR, disk/ in the working folder, then disk/ beside\n"
+           "the program, then its own six tracks.\n"
            "\n"
            "Options:\n"
+           "  --check     check the disk: every problem as disk.toml:LINE, status 2 if any\n"
            "  --scale N   draw the window N times as large (1 to 4)\n"
            "  --reset     forget the remembered track and window position\n"
            "  --new-instance  start another even if one is running\n"

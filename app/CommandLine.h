@@ -3,7 +3,8 @@
 // A tiny parser of our own (the options fit on a screen, and it keeps no global state, unlike
 // getopt): --help and --version print and end with status 0, --reset forgets the remembered
 // session, --new-instance starts beside a running instance, --scale N (or --scale=N) asks for
-// a window scale of 1 to 4 that the window takes on.
+// a window scale of 1 to 4 that the window takes on, --check checks a disk instead of playing it;
+// one argument that is no option names the disk to play (its folder or its disk.toml).
 // Anything else is refused: the usage goes to stderr and the status is 2. None of this needs a
 // display.
 // Thread rule: user-interface thread, before anything else starts.
@@ -27,6 +28,8 @@ struct Options {
     bool reset = false;
     bool newInstance = false;          // --new-instance: start beside a running instance
     int scale = scaleLimits.automatic; // --scale N, or chosen from the screen
+    bool check = false;                // --check: check the disk and end
+    std::string disk;                  // the disk named, or empty for the lookup
 };
 
 // Fills `options`; false with a one-line `error` when the arguments are not understood.

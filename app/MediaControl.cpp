@@ -5,7 +5,6 @@
 #include "audio/TrackPlayer.h"
 #include "audio/TrackSwitcher.h"
 #include "platform/Report.h"
-#include "tables/Tracks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -72,7 +71,9 @@ std::int64_t playedPosition(const platform::MediaStatus& status) {
 platform::MediaStatus currentMediaStatus(const presentation::Show& show) {
     platform::MediaStatus status;
     status.track = presentation::currentRow(show.selection);
-    status.title = tables::trackRows[status.track].title;
+    status.title = appWindow.disk.tracks[static_cast<std::size_t>(status.track)].title;
+    status.album = appWindow.disk.title;
+    status.artist = appWindow.disk.author;
     status.lengthMicroseconds = settled(show) ? audio::trackPlayer.lengthMicroseconds.load() : 0;
     status.playback = stopped || presentation::noTrackCanPlay(show) ? platform::Playback::Stopped
                       : show.selection.paused                       ? platform::Playback::Paused

@@ -1,5 +1,6 @@
 #include "app/AppWindow.h"
 #include "app/CommandLine.h"
+#include "app/DiskStart.h"
 #include "app/FrameTimer.h"
 #include "app/HotRects.h"
 #include "app/Layered.h"
@@ -14,15 +15,14 @@
 #include "audio/TrackSwitcher.h"
 #include "platform/Files.h"
 #include "platform/GlCanvas.h"
-#include "platform/MessageBox.h"
 #include "platform/MainLoop.h"
+#include "platform/MessageBox.h"
 #include "platform/Report.h"
 #include "platform/Signals.h"
 #include "platform/WaveDevice.h"
 #include "presentation/Playlist.h"
 #include "presentation/Show.h"
 #include "tables/ShellTable.h"
-#include "tables/Tracks.h"
 #include "tables/WindowTable.h"
 
 #include <chrono>
@@ -41,7 +41,6 @@ int glasswingMain() {
     platform::prepareSystemAudio();
     appWindow.width = tables::canvasWidth;
     appWindow.height = tables::canvasHeight;
-    std::snprintf(appWindow.title, sizeof appWindow.title, "%s", "Glasswing Musicdisk");
     return appWindow.run();
 }
 
@@ -56,6 +55,8 @@ int AppWindow::run() {
     // that does not answer is known before SDL would wait for it.
     platform::MediaService::preventBusAutolaunch();
     if (!claimMediaControl(launchOptions.newInstance)) return statusHandedOver;
+    if (builtInDisk) disk = findBuiltInDisk();
+    title = disk.title;
     registerWindowClass();
     if (!createMainWindow()) return -1;
     // A display that goes away takes the window with it: the session is saved and the program
@@ -65,13 +66,12 @@ int AppWindow::run() {
         platform::closeMessageBoxes();
     });
     restoreSession();
-    findTracks();
     startFirstTrack();
     startMediaControl();
     hotRects = setupHotRects();
     createCanvas();
     setupPixelFormat();
-    presentation::setupScene(show, render::RenderTarget{&renderDC, &glContext, &width, &height}, trackFolder);
+    presentation::setupScene(show, render::RenderTarget{&renderDC, &glContext, &width, &height}, disk);
     makeLayered(hwnd, tables::windowAlpha);
     for (const tables::SkinPiece& piece : tables::skinPieces)
         skin.addSkinPicture(hwnd, piece.resourceId, piece.x, piece.y);
@@ -98,7 +98,7 @@ void AppWindow::restoreSession() {
         return;
     }
     SessionState state;
-    const SessionLoad load = loadSessionState(path, tables::trackCount, state);
+    const SessionLoad load = loadSessionState(path, static_cast<int>(disk.tracks.size()), state);
     keepStateFile = load == SessionLoad::Unreadable;
     if (load != SessionLoad::Loaded) return;
     show.selection.listPosition = static_cast<float>(state.row);
@@ -117,22 +117,15 @@ void AppWindow::saveSession() {
     saveSessionState(currentSessionStatePath(), state);
 }
 
-void AppWindow::findTracks() {
-    std::vector<std::string> names;
-    for (const tables::TrackRow& row : tables::trackRows) names.push_back(presentation::trackFileName(row));
-    trackFolder = findTrackFolder(names);
-}
-
 // The selected track starts at once, on the track switcher's thread, while the canvas and the
 // scene are set up here (loading the GL driver alone takes about 100 ms); the scene's own first
 // switch, the same track, then takes this one over (audio/TrackSwitcher.h).
 void AppWindow::startFirstTrack() {
     std::vector<std::string> library;
-    for (const tables::TrackRow& row : tables::trackRows)
-        library.push_back(presentation::trackPath(trackFolder, row));
+    for (const disk::Track& track : disk.tracks) library.push_back(track.path.string());
     const auto first = static_cast<std::size_t>(show.selection.listPosition);
     audio::trackPlayer.setWindow(hwnd);
-    audio::trackSwitcher.startEarly(library[first], tables::trackRows[first].title, library);
+    audio::trackSwitcher.startEarly(library[first], disk.tracks[first].title, library);
 }
 
 void AppWindow::messageLoop() {

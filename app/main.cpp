@@ -1,9 +1,11 @@
-// Glasswing: a musicdisk of six tracks in a skinned, shaped window.
+// Glasswing: a musicdisk in a skinned, shaped window.
 // A start that only shows a message box for a running musicdisk does that (MessageBox.h). The standard
 // streams are made to reach the user first (Console.h), then the command line is answered (CommandLine.h);
-// the scale it asks for goes to the window.
+// the scale it asks for goes to the window. The disk is read (and with --check checked) before any
+// window opens (DiskStart.h).
 #include "app/AppWindow.h"
 #include "app/CommandLine.h"
+#include "app/DiskStart.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
 
@@ -13,6 +15,9 @@ int main(int argc, char** argv) {
     if (int box = platform::answerMessageBoxStart(argc, argv); box >= 0) std::_Exit(box);
     platform::useParentConsole();
     int status = app::answerCommandLine(argc, argv, app::launchOptions);
+    if (status >= 0) return status;
+    status = app::prepareDisk(app::launchOptions.disk, app::launchOptions.check, app::appWindow.disk,
+                              app::appWindow.builtInDisk);
     if (status >= 0) return status;
     app::appWindow.requestedScale = app::launchOptions.scale;
     return app::glasswingMain();

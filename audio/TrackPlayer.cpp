@@ -1,22 +1,24 @@
 #include "audio/TrackPlayer.h"
 
-#include "audio/TrackFile.h"
+#include "platform/Report.h"
+#include "tables/DecoderTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace audio {
 
 TrackPlayer trackPlayer;
-OggVorbis_File decoder;
 std::atomic<bool> outputMuted{false};
 std::atomic<bool> trackFinished{false};
 
 namespace {
 
-// The format the device was opened with; a later link of a chained stream must match it.
-long openedRate = 0;
+// The open track's decoder and the path it reads, for the line that says why it ended early.
+std::unique_ptr<Decoder> decoder;
+std::string decoderPath;
 int openedChannels = 0;
-int currentLink = 0;
+long openedRate = 0;
 // Blocks in a row that decoded to nothing, and after the end of the stream the fill calls still
 // to come until the buffer holding the end is handed back played. Touched by the refill thread
 // only while it runs, and reset by openTrack before the driver starts it.
@@ -27,20 +29,20 @@ int fillsUntilPlayed = 0;
 int fillsBeforePlayed = 0;
 std::int64_t framesPlayed = 0;
 // The decoder has given its last sample: the end, an error it cannot get past, or a link in
-// another format. It is never asked again for this track (after a hard error libvorbis may divide
+// another format. It is never asked again for this track (after a hard error a library may divide
 // by zero on the next read), whatever mute toggles follow.
 bool decoderDone = false;
 int ringBuffers = 0; // the driver's bufferCount, for the fill function
 
 // Eight empty blocks are about 370 ms of silence at 44.1 kHz: far beyond any real gap.
 constexpr int maxEmptyBlocks = 8;
-// A gap (OV_HOLE) uses up at least one page of the file; 64 in one block means a broken stream.
-constexpr int maxHolesPerBlock = 64;
 
 // The buffer being filled holds the end. Every later fill call refills the ring's next buffer,
 // once the device has played it: the call for this same buffer, a whole ring later, means the
 // device has played the last decoded sample.
 void endOfTrack() {
+    if (!decoderDone && decoder != nullptr && !decoder->error().empty())
+        platform::report("AUDIO", "%s ends early: %s", decoderPath.c_str(), decoder->error().c_str());
     decoderDone = true;
     outputMuted = true;
     fillsUntilPlayed = ringBuffers;
@@ -56,18 +58,23 @@ void countPlayedBuffer(int values) {
     if (fillsUntilPlayed > 0 && --fillsUntilPlayed == 0) trackFinished = true;
 }
 
-bool linkMatches(int link) {
-    if (link == currentLink) return true;
-    vorbis_info* info = ov_info(&decoder, link);
-    if (info == nullptr || info->rate != openedRate || info->channels != openedChannels) return false;
-    currentLink = link;
-    return true;
+// Reads up to `frames` frames; a read that comes short without the end is damage the decoder cut
+// off, and ends the block so that one block never does more than one bounded read of it.
+long decodeBlock(std::int16_t* into, long frames) {
+    long written = 0;
+    while (written < frames && !decoder->finished()) {
+        const long asked = frames - written;
+        const long n = decoder->read(into + written * openedChannels, asked);
+        written += n;
+        if (n < asked && !decoder->finished()) break;
+    }
+    return written;
 }
 
 } // namespace
 
 void resetPlayer() {
-    ov_clear(&decoder);
+    decoder.reset();
     outputMuted = false;
     trackFinished = false;
 }
@@ -77,20 +84,19 @@ void TrackPlayer::setWindow(platform::Window* w) {
 }
 
 void TrackPlayer::openTrack(const char* path, const std::atomic<bool>* cancel) {
-    ov_clear(&decoder);
+    decoder.reset();
     lengthMicroseconds = 0;
     playedMicroseconds = 0;
-    if (!openTrackFile(path, decoder, openFailure, cancel)) return;
-    const vorbis_info* info = ov_info(&decoder, -1);
-    openFailure.clear();
-    const double seconds = ov_time_total(&decoder, -1);
-    lengthMicroseconds = seconds > 0 ? static_cast<std::int64_t>(seconds * 1e6) : 0;
     driver.setDefaults();
-    driver.sampleRate = static_cast<int>(info->rate);
-    if (info->channels == 1) driver.formatFlags = 0;
-    openedRate = info->rate;
-    openedChannels = info->channels;
-    currentLink = 0;
+    decoder = openDecoder(path, DecoderOptions{driver.sampleRate, cancel}, openFailure);
+    if (decoder == nullptr) return;
+    openFailure.clear();
+    decoderPath = path;
+    openedRate = decoder->rate();
+    openedChannels = decoder->channels();
+    lengthMicroseconds = decoder->frames() * 1000000 / openedRate;
+    driver.sampleRate = static_cast<int>(openedRate);
+    if (openedChannels == 1) driver.formatFlags = 0;
     emptyBlocks = 0;
     fillsUntilPlayed = 0;
     decoderDone = false;
@@ -118,11 +124,8 @@ void TrackPlayer::toggleMute() {
 }
 
 bool TrackPlayer::canOpen(const char* path) {
-    OggVorbis_File probe;
     std::string reason;
-    if (!openTrackFile(path, probe, reason)) return false;
-    ov_clear(&probe);
-    return true;
+    return openDecoder(path, DecoderOptions{tables::decoderTable.moduleRate}, reason) != nullptr;
 }
 
 char* PcmFillCallback(int* count, char* destination) {
@@ -135,26 +138,14 @@ char* PcmFillCallback(int* count, char* destination) {
         endOfTrack();
         return destination;
     }
-
-    int written = 0;
-    int holes = 0;
-    int link = 0;
-    while (written < length) {
-        long n = ov_read(&decoder, destination + written, length - written, 0, 2, 1, &link);
-        if (n == OV_HOLE) {
-            if (++holes > maxHolesPerBlock) break;
-            continue;
-        }
-        if (n <= 0) {
-            endOfTrack(); // the end, or damage the decoder cannot get past
-            return destination;
-        }
-        if (!linkMatches(link)) {
-            std::memset(destination + written, 0, static_cast<size_t>(n));
-            endOfTrack();
-            return destination;
-        }
-        written += static_cast<int>(n);
+    auto* samples = reinterpret_cast<std::int16_t*>(destination);
+    const long frames = *count / openedChannels;
+    const long written = decodeBlock(samples, frames);
+    // A decoder may have written past what it handed back (a link in another format): silence.
+    std::fill(samples + written * openedChannels, samples + *count, std::int16_t{0});
+    if (decoder->finished()) {
+        endOfTrack();
+        return destination;
     }
     emptyBlocks = written == 0 ? emptyBlocks + 1 : 0;
     if (emptyBlocks >= maxEmptyBlocks) endOfTrack();

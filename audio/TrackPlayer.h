@@ -1,19 +1,22 @@
-// The track player: turns one Ogg Vorbis file at a time into sound.
+// The track player: turns one track file at a time into sound.
 //
-// It owns the wave-out driver, opens the selected track's file, and decodes it with libvorbisfile
-// on the driver's refill thread through its fill function PcmFillCallback. Pausing mutes the fill
-// function (it then delivers silence without decoding) and pauses the device, which fades out
-// and holds the buffers already queued until the resume. At the end of the stream the fill
-// function mutes; `trackFinished` rises once the device has played the buffer that holds the last
-// decoded sample, that is when that buffer comes back to be refilled, a whole ring later.
+// It owns the wave-out driver, opens the selected track's file through the decoder its content
+// asks for (audio/decoders/Decoder.h: Ogg Vorbis, Ogg Opus, FLAC or a tracker module, the last
+// rendered at the device's default rate), and decodes it on the driver's refill thread through
+// its fill function PcmFillCallback. Pausing mutes the fill function (it then delivers silence
+// without decoding) and pauses the device, which fades out and holds the buffers already queued
+// until the resume. At the end of the stream the fill function mutes; `trackFinished` rises once
+// the device has played the buffer that holds the last decoded sample, that is when that buffer
+// comes back to be refilled, a whole ring later.
 // A file that cannot be played leaves the driver stopped and says why in `openFailure`; telling
-// the user is the caller's business.
+// the user is the caller's business. A track that ends early on damage says why once on stderr.
 // Mono tracks play at their own speed through a one-channel device; tracks of more than two
 // channels, at a rate outside tables::trackFormatLimits or that are not regular files are refused
-// (see TrackFile.h). A chained stream whose later link changes the rate
-// or the channel count ends at that link. A damaged stream never stalls the musicdisk: gaps are
-// skipped, any other decoder error ends the track, and so do eight blocks in a row that decode
-// to nothing. Once a track has ended the decoder is not asked again, whatever the mute does.
+// (see Decoder.h). A chained stream whose later link changes the rate or the channel count ends
+// at that link. A damaged stream never stalls the musicdisk: a read the decoder cuts short on
+// damage ends the block, any other decoder error ends the track, and so do eight blocks in a row
+// that decode to nothing. Once a track has ended the decoder is not asked again, whatever the
+// mute does.
 // Thread rule: one thread at a time calls openTrack, stopTrack and toggleMute (in the musicdisk
 // the track switcher's, see TrackSwitcher.h); setWindow may come from another (the window is an
 // atomic);
@@ -23,11 +26,11 @@
 #pragma once
 
 #include "audio/WaveOutDriver.h"
+#include "audio/decoders/Decoder.h"
 
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <vorbis/vorbisfile.h>
 
 namespace audio {
 
@@ -36,7 +39,7 @@ class TrackPlayer {
     virtual ~TrackPlayer() = default;
 
     void setWindow(platform::Window* window);
-    // `cancel`, when given, calls the open off from another thread (see TrackFile.h).
+    // `cancel`, when given, calls the open off from another thread (see Decoder.h).
     void openTrack(const char* path, const std::atomic<bool>* cancel = nullptr);
     void stopTrack();
     void toggleMute();
@@ -60,7 +63,6 @@ char* PcmFillCallback(int* count, char* destination);
 void resetPlayer();
 
 extern TrackPlayer trackPlayer;
-extern OggVorbis_File decoder;
 extern std::atomic<bool> outputMuted;
 extern std::atomic<bool> trackFinished;
 

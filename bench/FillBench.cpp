@@ -1,12 +1,15 @@
 // Decoding throughput of the player's fill function against a plain ov_read loop over the same
-// built-in track: the fill function adds the zeroing of each block and the end-of-track checks,
-// and should stay within a few percent of the decoder alone.
+// built-in track: the fill function adds the decoder interface, the zeroing of each block and the
+// end-of-track checks, and should stay within a few percent of libvorbisfile alone. The track is
+// opened by the player on a test device and then filled block by block here.
 //
 //   bench/fill_bench      (from the build folder, where tracks/ lies)
 #include "audio/TrackPlayer.h"
+#include "tests/support/FakeWaveDevice.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
+#include <vorbis/vorbisfile.h>
 
 using namespace audio;
 
@@ -33,18 +36,20 @@ void plainOvRead(benchmark::State& state) {
 
 void pcmFillCallback(benchmark::State& state) {
     char buffer[8192];
+    testsupport::FakeWaveDevice device;
+    trackPlayer.driver.output = &device;
     for (auto _ : state) {
-        if (ov_fopen(trackPath, &decoder) != 0) {
+        trackPlayer.openTrack(trackPath);
+        trackPlayer.stopTrack(); // after the driver's first pass: the fill calls are ours now
+        if (!trackPlayer.openFailure.empty()) {
             state.SkipWithError("no track: build the tracks first");
             return;
         }
-        outputMuted = false;
-        trackFinished = false;
         while (!trackFinished) {
             int count = 4096;
             benchmark::DoNotOptimize(PcmFillCallback(&count, buffer));
         }
-        ov_clear(&decoder);
+        resetPlayer();
     }
 }
 

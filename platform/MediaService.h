@@ -38,7 +38,8 @@ enum class Playback { Playing, Paused, Stopped };
 
 struct MediaStatus {
     std::string title;
-    int track = 0; // the row, for the track id
+    std::string album, artist; // the disk's title and author; no artist when empty
+    int track = 0;             // the row, for the track id
     std::int64_t lengthMicroseconds = 0;
     Playback playback = Playback::Playing;
 

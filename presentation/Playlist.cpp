@@ -2,23 +2,14 @@
 
 namespace presentation {
 
-Playlist builtInPlaylist(const std::string& trackFolder) {
+Playlist playlistOf(const disk::Disk& disk) {
     Playlist playlist;
-    for (const tables::TrackRow& row : tables::trackRows) {
-        playlist.trackFiles.emplace_back(trackPath(trackFolder, row));
-        playlist.trackTitles.emplace_back(row.title);
-        playlist.trackDescriptions.emplace_back(row.description);
+    for (const disk::Track& track : disk.tracks) {
+        playlist.trackFiles.push_back(track.path.string());
+        playlist.trackTitles.push_back(track.title);
+        playlist.trackDescriptions.push_back(disk::descriptionText(track));
     }
     return playlist;
-}
-
-std::string trackFileName(const tables::TrackRow& row) {
-    std::string file = row.file;
-    return file.substr(file.rfind('/') + 1);
-}
-
-std::string trackPath(const std::string& trackFolder, const tables::TrackRow& row) {
-    return trackFolder + "/" + trackFileName(row);
 }
 
 } // namespace presentation

@@ -14,20 +14,6 @@ constexpr int wrapMargin = 20;
 // pen by 9 at size 12, so the text moves on without a seam).
 constexpr int pixelsPerStep = 8;
 
-const char* const segments[] = {
-    "Sablewyn presents: -Glasswing- ",
-    "musicdisk containing 6 .ogg tracks for your pleasure. ",
-    "Snd - Mallow, Code - Quix , Gfx - Tessel. ",
-    "Greetings flies to following groups: ",
-    "Vantablack Owls, Morrowlight, Quietus, Paper Lanterns, Tidewater, Nullpointers, Halcyon Drift, "
-    "Copperfield Crew, ",
-    "Glimmerfall, Ashgrove, Static Orchard, Lowland Hum, ",
-    "Northbound, Ivory Tower, Kestrel, Saltmarsh, Umbra, Wildfern. ",
-    "Interested joining our ranks? ",
-    "Then head to www.sablewyn.example.org.   ",
-    "Sablewyn presents: -",
-};
-
 struct Layer {
     float alpha;
     int x, y;
@@ -38,8 +24,10 @@ constexpr Layer layers[] = {{0.3f, 114, 130, 1.0f, 3}, {0.4f, 112, 134, 2.0f, 3}
 
 } // namespace
 
-void Scroller::buildScrollText() {
-    for (const char* segment : segments) scrollText += segment;
+void Scroller::setText(const std::string& text) {
+    scrollText = text;
+    if (scrollText.size() < static_cast<std::size_t>(wrapMargin)) scrollText.resize(wrapMargin, ' ');
+    scrollText += scrollText.substr(0, wrapMargin);
 }
 
 void Scroller::advanceScroller() {

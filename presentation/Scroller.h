@@ -1,10 +1,10 @@
 // The credits scroller: a line of wavy text running right to left through the lowest strip.
 //
-// The text is built once from its segments; its last 20 characters repeat its first 20, so when
-// the 18-character window reaches the end it continues from the start showing the same letters:
-// the wrap cannot be seen. The window slides one pixel a frame and steps one character every
-// nine frames; it is drawn three times, two faint echoes and the solid text on top.
-// Thread rule: user-interface thread only.
+// The text is the disk's, padded with spaces to 20 characters at least and followed by its own
+// first 20, so when the 18-character window reaches the end it continues from the start showing
+// the same letters: the wrap cannot be seen. The window slides one pixel a frame and steps one character
+// every nine frames; it is drawn three times, two faint echoes and the solid text on top. Thread rule:
+// user-interface thread only.
 #pragma once
 
 #include <string>
@@ -17,7 +17,7 @@ namespace presentation {
 
 class Scroller {
   public:
-    void buildScrollText();
+    void setText(const std::string& text);
     void advanceScroller();
     void drawScroller(render::GlRenderer& renderer) const;
 

@@ -1,7 +1,5 @@
 #include "presentation/Selection.h"
 
-#include "tables/Tracks.h"
-
 #include <cmath>
 
 namespace presentation {
@@ -42,7 +40,7 @@ bool isWholePosition(float position) {
 int currentRow(const Selection& selection) {
     const float position = selection.listPosition;
     const float row = selection.movingForward ? std::ceil(position) : std::floor(position);
-    return static_cast<int>(row) % tables::trackCount;
+    return static_cast<int>(row);
 }
 
 } // namespace presentation

@@ -28,10 +28,10 @@ void follow(Show& show, const SelectionStep& step) {
 
 } // namespace
 
-void setupScene(Show& show, const render::RenderTarget& target, const std::string& trackFolder) {
-    show.playlist = builtInPlaylist(trackFolder);
+void setupScene(Show& show, const render::RenderTarget& target, const disk::Disk& disk) {
+    show.playlist = playlistOf(disk);
     show.scene.create(target);
-    show.scroller.buildScrollText();
+    show.scroller.setText(disk.scroller);
     show.scroller.scrollColour[0] = show.scroller.scrollColour[1] = show.scroller.scrollColour[2] = 1;
     show.scroller.scrollIndex = 0;
     show.textPhase = 0;

@@ -49,9 +49,9 @@ struct Show {
     bool nonePlayable = false;
 };
 
-// Built once at start-up: the built-in playlist with its files in `trackFolder`, the scene on the
-// canvas, the scroller text, and the first track (the row the selection stands on) asked for.
-void setupScene(Show& show, const render::RenderTarget& target, const std::string& trackFolder);
+// Built once at start-up: the disk's playlist, the scene on the canvas, the disk's scroller text,
+// and the first track (the row the selection stands on) asked for.
+void setupScene(Show& show, const render::RenderTarget& target, const disk::Disk& disk);
 
 void selectNext(Show& show);
 void selectPrevious(Show& show);

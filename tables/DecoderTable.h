@@ -1,6 +1,7 @@
-// The track decoders' fixed numbers: the rate tracker modules are rendered at when the caller
-// names none, the largest module read into memory, and how many gaps or fruitless steps of a
-// damaged stream one read may pass before it hands back what it has.
+// The track decoders' fixed numbers: the rates and channel counts a track may ask of the sound
+// device, how far an Ogg file is read without a page, the rate tracker modules are rendered at
+// when the caller names none, the largest module read into memory, and how many gaps or
+// fruitless steps of a damaged stream one read may pass before it hands back what it has.
 //
 // One source for the decoders, their tests and the fuzz targets. Header only, no dependencies.
 #pragma once
@@ -24,5 +25,24 @@ struct DecoderTable {
     long opusRate;
 };
 inline constexpr DecoderTable decoderTable{48000, std::size_t{64} << 20, 64, 48000};
+
+// What a track file may ask of the sound device. Below 8 kHz nothing is music, and above 192 kHz
+// no sound card plays; outside these, rates still reach SDL, whose audio thread sleeps one period
+// (1024 frames) at the file's rate, so a header saying 8 Hz would hold a device close for minutes.
+// Only mono and stereo play (more channels are refused, not downmixed).
+struct TrackFormatLimits {
+    long minRate, maxRate;
+    int minChannels, maxChannels;
+};
+inline constexpr TrackFormatLimits trackFormatLimits{8000, 192000, 1, 2};
+
+// How far the decoder may read into a track file without meeting an Ogg page. A page is at most
+// 65307 bytes, so an Ogg stream shows one in every 64 KiB it is read by; a mebibyte without one is
+// not Ogg data (zeros appended, say), and libvorbisfile would otherwise scan all of it page by
+// page: a minute and a half of a core for 4 GiB.
+struct TrackScanLimits {
+    long bytesWithoutPage;
+};
+inline constexpr TrackScanLimits trackScanLimits{1L << 20};
 
 } // namespace tables

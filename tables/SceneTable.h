@@ -50,4 +50,7 @@ inline constexpr float glowRingIntensity = 1.2f;
 inline constexpr int textPhaseCount = 17;
 inline constexpr float textPhaseStep = 0.392699075f;
 
+// What the description strip says instead of a row's description while no track can be played.
+inline constexpr const char* noTracksDescription = "NO TRACKS FOUND";
+
 } // namespace tables

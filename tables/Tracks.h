@@ -27,26 +27,5 @@ inline constexpr TrackRow trackRows[] = {
      "MEANT TO BE THE MUSIC  \nFOR A PLATFORM GAME    \n-COMPOSED IN A TRACKER."},
 };
 inline constexpr int trackCount = sizeof trackRows / sizeof trackRows[0];
-// What the description strip says instead of a row's description while no track can be played.
-inline constexpr const char* noTracksDescription = "NO TRACKS FOUND";
-
-// What a track file may ask of the sound device. Below 8 kHz nothing is music, and above 192 kHz
-// no sound card plays; outside these, rates still reach SDL, whose audio thread sleeps one period
-// (1024 frames) at the file's rate, so a header saying 8 Hz would hold a device close for minutes.
-// Only mono and stereo play (more channels are refused, not downmixed).
-struct TrackFormatLimits {
-    long minRate, maxRate;
-    int minChannels, maxChannels;
-};
-inline constexpr TrackFormatLimits trackFormatLimits{8000, 192000, 1, 2};
-
-// How far the decoder may read into a track file without meeting an Ogg page. A page is at most
-// 65307 bytes, so an Ogg stream shows one in every 64 KiB it is read by; a mebibyte without one is
-// not Ogg data (zeros appended, say), and libvorbisfile would otherwise scan all of it page by
-// page: a minute and a half of a core for 4 GiB.
-struct TrackScanLimits {
-    long bytesWithoutPage;
-};
-inline constexpr TrackScanLimits trackScanLimits{1L << 20};
 
 } // namespace tables

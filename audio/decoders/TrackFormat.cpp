@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef GLASSWING_EVERY_FORMAT
 #include <libopenmpt/libopenmpt.h>
+#endif
 #include <string_view>
 #include <vector>
 
@@ -42,6 +44,7 @@ std::size_t afterId3(const unsigned char* head, std::size_t size) {
     return id3HeaderBytes + tag + (footer ? id3HeaderBytes : 0);
 }
 
+#ifdef GLASSWING_EVERY_FORMAT
 bool probedModule(const unsigned char* head, std::size_t size, std::uint64_t fileSize) {
     int error = 0;
     const char* message = nullptr;
@@ -51,6 +54,20 @@ bool probedModule(const unsigned char* head, std::size_t size, std::uint64_t fil
     openmpt_free_string(message);
     return result == OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS;
 }
+
+std::size_t probeBytes() {
+    return openmpt_probe_file_header_get_recommended_size();
+}
+#else
+// Without libopenmpt no file is taken for a module.
+bool probedModule(const unsigned char*, std::size_t, std::uint64_t) {
+    return false;
+}
+
+std::size_t probeBytes() {
+    return 0;
+}
+#endif
 
 // Whether the bytes past the file's ID3v2 tag are the FLAC mark.
 bool flacAfterTag(DecoderSource& source, const unsigned char* head, std::size_t size) {
@@ -71,8 +88,7 @@ std::string otherFormat(const unsigned char* head, std::size_t size) {
 } // namespace
 
 TrackFormat sniffTrackFormat(DecoderSource& source, std::string& what) {
-    std::vector<unsigned char> bytes(
-        std::max(oggHeaderBytes + oggMaxSegments + 8, openmpt_probe_file_header_get_recommended_size()));
+    std::vector<unsigned char> bytes(std::max(oggHeaderBytes + oggMaxSegments + 8, probeBytes()));
     const std::size_t size = source.read(bytes.data(), bytes.size());
     const unsigned char* head = bytes.data();
     const std::int64_t fileSize = source.size();

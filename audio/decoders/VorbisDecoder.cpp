@@ -1,25 +1,60 @@
 // The Ogg Vorbis back end, over libvorbisfile as the track player has always used it: ov_read to
 // 16-bit samples, gaps (OV_HOLE) skipped, any other error the end of the track, and a later link
 // of a chained stream that changes the rate or channel count the end too.
+// A file whose reads go on for tables::trackScanLimits without an Ogg page is refused, and a
+// track that runs into such a stretch while playing ends there, so that no scan of appended
+// garbage (gigabytes of zeros, say) holds the decoder.
 #include "audio/decoders/BackEnds.h"
 #include "tables/DecoderTable.h"
 
 #include <bit>
+#include <cerrno>
+#include <string_view>
 #include <vorbis/vorbisfile.h>
 
 namespace audio {
 namespace {
 
+// libvorbisfile's data source: the file, and the bytes read since the last read that held the
+// start of an Ogg page.
+struct PagedSource {
+    DecoderSource& file;
+    long sincePage = 0;
+    bool pageless = false; // too much was read without a page: every later read fails
+};
+
+// A read that fails (errno set) ends libvorbisfile's scan at once, in the open and later alike.
 size_t readSource(void* into, size_t size, size_t count, void* source) {
-    return size == 0 ? 0 : static_cast<DecoderSource*>(source)->read(into, size * count) / size;
+    auto* s = static_cast<PagedSource*>(source);
+    if (size == 0) return 0;
+    if (s->pageless) {
+        errno = EILSEQ;
+        return 0;
+    }
+    const std::size_t bytes = s->file.read(into, size * count);
+    // A pattern split over two reads is missed; the next page, within 64 KiB, is not.
+    const bool page =
+        std::string_view(static_cast<const char*>(into), bytes).find("OggS") != std::string_view::npos;
+    s->sincePage = page ? 0 : s->sincePage + static_cast<long>(bytes);
+    if (s->sincePage > tables::trackScanLimits.bytesWithoutPage) {
+        s->pageless = true;
+        errno = EILSEQ;
+        return 0;
+    }
+    return bytes / size;
 }
 
 int seekSource(void* source, ogg_int64_t offset, int whence) {
-    return static_cast<DecoderSource*>(source)->seek(offset, whence) ? 0 : -1;
+    return static_cast<PagedSource*>(source)->file.seek(offset, whence) ? 0 : -1;
 }
 
 long tellSource(void* source) {
-    return static_cast<long>(static_cast<DecoderSource*>(source)->tell());
+    return static_cast<long>(static_cast<PagedSource*>(source)->file.tell());
+}
+
+std::string pagelessReason() {
+    return "more than " + std::to_string(tables::trackScanLimits.bytesWithoutPage >> 20) +
+           " MiB without Ogg data";
 }
 
 const char* openError(int code) {
@@ -50,15 +85,16 @@ const char* readError(long code) {
 
 class VorbisDecoder final : public Decoder {
   public:
-    explicit VorbisDecoder(std::unique_ptr<DecoderSource> source) : source(std::move(source)) {}
+    explicit VorbisDecoder(std::unique_ptr<DecoderSource> source)
+        : source(std::move(source)), paged{*this->source} {}
     ~VorbisDecoder() override {
         if (opened) ov_clear(&file);
     }
 
     bool open(std::string& reason) {
         const ov_callbacks callbacks{readSource, seekSource, nullptr, tellSource};
-        if (int code = ov_open_callbacks(source.get(), &file, nullptr, 0, callbacks); code != 0) {
-            reason = openError(code);
+        if (int code = ov_open_callbacks(&paged, &file, nullptr, 0, callbacks); code != 0) {
+            reason = paged.pageless ? pagelessReason() : openError(code);
             return false;
         }
         opened = true;
@@ -90,7 +126,7 @@ class VorbisDecoder final : public Decoder {
                 continue;
             }
             if (n < 0) {
-                fail(readError(n));
+                fail(paged.pageless ? pagelessReason() : readError(n));
                 break;
             }
             if (n == 0 || !sameFormat(at)) {
@@ -104,6 +140,7 @@ class VorbisDecoder final : public Decoder {
 
   private:
     std::unique_ptr<DecoderSource> source;
+    PagedSource paged;
     OggVorbis_File file{};
     bool opened = false;
     int currentLink = 0;

@@ -90,6 +90,8 @@ struct MediaService::Bus {
             sdbus::Variant(sdbus::ObjectPath(MprisTable::trackPath + std::to_string(s.track)));
         data["mpris:length"] = sdbus::Variant(static_cast<std::int64_t>(s.lengthMicroseconds));
         data["xesam:title"] = sdbus::Variant(s.title);
+        data["xesam:album"] = sdbus::Variant(s.album);
+        if (!s.artist.empty()) data["xesam:artist"] = sdbus::Variant(std::vector<std::string>{s.artist});
         if (!identity.artUrl.empty()) data["mpris:artUrl"] = sdbus::Variant(identity.artUrl);
         return data;
     }

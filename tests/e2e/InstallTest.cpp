@@ -1,6 +1,6 @@
 #include "tests/e2e/Musicdisk.h"
 
-#include "presentation/Playlist.h"
+#include "disk/BuiltInDisk.h"
 #include "tools/skingen/Icons.h"
 
 #include <filesystem>
@@ -77,8 +77,9 @@ TEST_F(InstallTest, EveryFileLandsInItsPlaceAndTheValidatorsPass) {
     }
     expected["data"] = {datadir() / "doc/glasswing-data/copyright",
                         datadir() / "doc/glasswing-data/changelog.gz"};
-    for (const tables::TrackRow& row : tables::trackRows)
-        expected["data"].insert(datadir() / "glasswing/tracks" / presentation::trackFileName(row));
+    expected["data"].insert(datadir() / "glasswing/disk.toml");
+    for (const disk::Track& track : disk::builtInDisk(".").tracks)
+        expected["data"].insert(datadir() / "glasswing" / track.file);
     for (const auto& [component, files] : expected) EXPECT_EQ(componentFiles[component], files) << component;
 
     EXPECT_EQ(testsupport::runCommand({"desktop-file-validate", desktopFile().string()}), 0);

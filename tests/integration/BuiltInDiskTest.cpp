@@ -1,13 +1,17 @@
 // The built-in disk's manifest, read by the same code as any disk against the build's tracks:
 // sound, and the same disk the show plays today, row for row (file, title, and a description
-// that lays out to the very same quads, its lines unpadded) with the same scroller text.
+// that lays out to the very same quads, its lines unpadded) with the same scroller text; and the
+// copy compiled into the program is that file.
+#include "disk/BuiltInDisk.h"
 #include "disk/Manifest.h"
 #include "presentation/Scroller.h"
 #include "render/TextLayout.h"
 #include "tables/Tracks.h"
 #include "tests/support/OggFiles.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -41,6 +45,12 @@ class BuiltInDiskTest : public ::testing::Test {
     bool sound = false;
 };
 
+TEST_F(BuiltInDiskTest, TheProgramCarriesTheManifestFile) {
+    std::ifstream file(manifestPath, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(disk::builtInManifest(), text);
+}
+
 TEST_F(BuiltInDiskTest, HoldsTheRowsOfThePlaylistTable) {
     ASSERT_EQ(disk.tracks.size(), static_cast<std::size_t>(tables::trackCount));
     for (int i = 0; i < tables::trackCount; ++i) {
@@ -58,10 +68,13 @@ TEST_F(BuiltInDiskTest, HoldsTheRowsOfThePlaylistTable) {
     }
 }
 
+// The scroller shows the text it always has: the credits, then their opening again for the wrap.
 TEST_F(BuiltInDiskTest, CarriesTheScrollerTextAndTheBuiltInSkin) {
     presentation::Scroller scroller;
-    scroller.buildScrollText();
-    EXPECT_EQ(disk.scroller, scroller.scrollText);
+    scroller.setText(disk.scroller);
+    EXPECT_EQ(scroller.scrollText.substr(0, 31), "Sablewyn presents: -Glasswing- ");
+    const std::string end = "www.sablewyn.example.org.   Sablewyn presents: -";
+    EXPECT_EQ(scroller.scrollText.substr(scroller.scrollText.size() - end.size()), end);
     EXPECT_TRUE(disk.skin.empty());
     EXPECT_TRUE(disk.author.empty()); // the show names no artist today
 }

@@ -3,6 +3,7 @@
 #include "tests/support/FakeWaveDevice.h"
 #include "tests/support/OggFiles.h"
 
+#include "tables/DecoderTable.h"
 #include "tables/Tracks.h"
 
 #include <atomic>

@@ -4,6 +4,7 @@
 // cleared.
 #pragma once
 
+#include "disk/BuiltInDisk.h"
 #include "presentation/Show.h"
 #include "presentation/ShowSound.h"
 #include "tests/support/FakeWaveDevice.h"
@@ -39,7 +40,7 @@ long rowRate(int row);
 // selection at its start. It has no scene: nothing is drawn.
 class PlaylistShow {
   public:
-    PlaylistShow() { show.playlist = presentation::builtInPlaylist("tracks"); }
+    PlaylistShow() { show.playlist = presentation::playlistOf(disk::builtInDisk(".")); }
 
     PlaylistTracks tracks;
     presentation::SwitcherSound sound{audio::trackSwitcher};

@@ -1,13 +1,15 @@
 #include "tests/support/SceneRig.h"
 
 #include "audio/TrackSwitcher.h"
+#include "disk/BuiltInDisk.h"
 
 namespace testsupport {
 
 SceneRig::SceneRig() {
     canvas.createBitmap(width, height);
     canvas.setPixelFormat(canvas.choosePixelFormat({}));
-    presentation::setupScene(show, render::RenderTarget{&dc, &context, &width, &height}, "tracks");
+    presentation::setupScene(show, render::RenderTarget{&dc, &context, &width, &height},
+                             disk::builtInDisk("."));
     audio::trackSwitcher.waitUntilIdle(); // the first track is open, as after start-up
 }
 

@@ -22,6 +22,13 @@ Options with(bool help, bool version, bool reset, int scale) {
     return o;
 }
 
+Options withDisk(bool check, const char* disk) {
+    Options o;
+    o.check = check;
+    o.disk = disk;
+    return o;
+}
+
 TEST(CommandLineTest, AcceptsWhatTheUsageListsAndRefusesTheRest) {
     const int lo = scaleLimits.smallest, hi = scaleLimits.largest, chosen = scaleLimits.automatic;
     const std::string below = std::to_string(lo - 1), above = std::to_string(hi + 1);
@@ -42,7 +49,10 @@ TEST(CommandLineTest, AcceptsWhatTheUsageListsAndRefusesTheRest) {
         {{"--scale"}, false, {}},
         {{"--scale="}, false, {}},
         {{"--bogus"}, false, {}},
-        {{"tracks"}, false, {}},
+        {{"--check"}, true, withDisk(true, "")},
+        {{"mydisk"}, true, withDisk(false, "mydisk")},
+        {{"--check", "mydisk/disk.toml"}, true, withDisk(true, "mydisk/disk.toml")},
+        {{"one", "two"}, false, {}},
         {{"--reset", "-x"}, false, {}},
     };
     for (const Case& c : cases) {
@@ -61,11 +71,14 @@ TEST(CommandLineTest, AcceptsWhatTheUsageListsAndRefusesTheRest) {
         EXPECT_EQ(options.version, c.expected.version) << shown;
         EXPECT_EQ(options.reset, c.expected.reset) << shown;
         EXPECT_EQ(options.scale, c.expected.scale) << shown;
+        EXPECT_EQ(options.check, c.expected.check) << shown;
+        EXPECT_EQ(options.disk, c.expected.disk) << shown;
     }
 }
 
 TEST(CommandLineTest, UsageNamesEveryOption) {
-    for (const char* option : {"--scale", "--reset", "-h, --help", "--version", "Escape", "Space"})
+    for (const char* option :
+         {"--scale", "--reset", "--check", "DIR", "-h, --help", "--version", "Escape", "Space"})
         EXPECT_NE(usageText().find(option), std::string::npos) << option;
 }
 

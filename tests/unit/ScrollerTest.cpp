@@ -8,11 +8,12 @@ namespace {
 
 class ScrollerTest : public ::testing::Test {
   protected:
-    void SetUp() override { scroller.buildScrollText(); }
+    void SetUp() override { scroller.setText(credits); }
     std::string window() const {
         return scroller.scrollText.substr(static_cast<std::size_t>(scroller.scrollIndex), 18);
     }
 
+    const std::string credits = "Greetings to every group that ever made a musicdisk, and to you.";
     Scroller scroller;
     const std::string& scrollText = scroller.scrollText;
     int& scrollIndex = scroller.scrollIndex;
@@ -22,8 +23,12 @@ class ScrollerTest : public ::testing::Test {
 TEST_F(ScrollerTest, TextRepeatsItsOpeningAndHoldsNoPercentSign) {
     ASSERT_GT(scrollText.size(), 20u);
     EXPECT_EQ(scrollText.substr(scrollText.size() - 20), scrollText.substr(0, 20));
-    EXPECT_EQ(scrollText.substr(0, 20), "Sablewyn presents: -");
-    EXPECT_EQ(scrollText.find('%'), std::string::npos);
+    EXPECT_EQ(scrollText, credits + credits.substr(0, 20));
+}
+
+TEST_F(ScrollerTest, AShortTextIsPaddedToTheWrapAndStillRepeats) {
+    scroller.setText("HI");
+    EXPECT_EQ(scrollText, "HI" + std::string(18, ' ') + "HI" + std::string(18, ' '));
 }
 
 TEST_F(ScrollerTest, SlidesAPixelATickAndStepsACharacterEveryNinth) {

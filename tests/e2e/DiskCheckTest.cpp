@@ -1,0 +1,96 @@
+// A musician's disk through the real binary: `glasswing --check DIR` and a start on DIR, on disks
+// of real music by others (Impulse Tracker and Scream Tracker 3 modules from Debian's pingus-data,
+// an Ogg Vorbis piece of the build's own) and on manifests with a problem. Each problem is said as
+// disk.toml:LINE with status 2; a start on such a disk ends so before any window opens (no
+// display is given to it at all).
+#include "tests/support/OggFiles.h"
+#include "tests/support/Process.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path moduleFolder = "/usr/share/games/pingus/data/music";
+
+struct Exit {
+    int status;
+    std::string err;
+};
+
+Exit glasswing(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{GLASSWING_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    testsupport::ChildProcess child(argv,
+                                    {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+    const std::optional<int> status = child.waitExit(60s);
+    if (!status) child.kill();
+    return {status.value_or(-1), child.stderrText()};
+}
+
+class DiskCheckTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(moduleFolder)) << "pingus-data is not installed (scripts/setup.sh)";
+        fs::copy_file(moduleFolder / "gd-giirm.s3m", work.path("giirm.s3m"));
+        fs::copy_file(moduleFolder / "gd-matth.it", work.path("matth.it"));
+        fs::copy_file(std::string(GLASSWING_BUILD_DIR) + "/tracks/vesper.ogg", work.path("vesper.ogg"));
+    }
+    void write(const std::string& manifest) { std::ofstream(work.path("disk.toml")) << manifest; }
+
+    testsupport::TempDir work;
+};
+
+const std::string head = "title = \"Borrowed Tunes\"\nauthor = \"Various\"\n";
+const std::string tracks = "[[tracks]]\nfile = \"vesper.ogg\"\ntitle = \"VESPER\"\n" // lines 3-5
+                           "[[tracks]]\nfile = \"giirm.s3m\"\ntitle = \"GIIRM\"\n"   // lines 6-8
+                           "[[tracks]]\nfile = \"matth.it\"\ntitle = \"MATTH\"\n";   // lines 9-11
+
+TEST_F(DiskCheckTest, ADiskOfRealMusicIsSound) {
+    write(head + tracks);
+    for (const std::string& where : {work.path(""), work.path("disk.toml")}) {
+        const Exit run = glasswing({"--check", where});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// Each problem at its line, through --check and through a start on the disk alike.
+TEST_F(DiskCheckTest, ProblemsAreSaidAtTheirLineWithStatusTwo) {
+    struct Case {
+        const char* name;
+        std::string manifest;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a title too long",
+         head + tracks + "[[tracks]]\nfile = \"vesper.ogg\"\ntitle = \"A TITLE FAR TOO LONG\"\n",
+         "disk.toml:14: the title of track 4 has 20 characters ('A TITLE FAR TOO LONG'); the list shows "
+         "14\n"},
+        {"a missing file", head + tracks + "[[tracks]]\nfile = \"gone.it\"\ntitle = \"GONE\"\n",
+         "disk.toml:13: 'gone.it' does not exist\n"},
+        {"a file that is no track", head + tracks + "[[tracks]]\nfile = \"disk.toml\"\ntitle = \"TEXT\"\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.manifest);
+        const Exit check = glasswing({"--check", work.path("")});
+        EXPECT_EQ(check.status, 2);
+        if (!c.said.empty()) {
+            EXPECT_EQ(check.err, c.said);
+            const Exit start = glasswing({work.path("")});
+            EXPECT_EQ(start.status, 2);
+            EXPECT_EQ(start.err, c.said) << "the start said otherwise than the check";
+        } else {
+            EXPECT_EQ(check.err.rfind("disk.toml:12: disk.toml cannot be played: ", 0), 0u) << check.err;
+        }
+    }
+}
+
+} // namespace
