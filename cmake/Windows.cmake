@@ -12,6 +12,10 @@ if(NOT EXISTS "${GLASSWING_NATIVE_BUILD}/tracks")
   message(FATAL_ERROR "GLASSWING_NATIVE_BUILD must name a native build folder with its tracks built")
 endif()
 
+# mingw-w64's GCC 12 warns of overlapping copies inside std::string's own concatenation, which
+# cannot happen there (GCC bug 105329): a false alarm that would stop a -Werror build.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
+
 find_package(SDL2 REQUIRED CONFIG)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
