@@ -14,8 +14,8 @@
 #include "audio/TrackSwitcher.h"
 #include "platform/Files.h"
 #include "platform/GlCanvas.h"
-#include "platform/MessageBox.h"
 #include "platform/MainLoop.h"
+#include "platform/MessageBox.h"
 #include "platform/Report.h"
 #include "platform/Signals.h"
 #include "platform/WaveDevice.h"
@@ -131,7 +131,6 @@ void AppWindow::startFirstTrack() {
     for (const tables::TrackRow& row : tables::trackRows)
         library.push_back(presentation::trackPath(trackFolder, row));
     const auto first = static_cast<std::size_t>(show.selection.listPosition);
-    audio::trackPlayer.setWindow(hwnd);
     audio::trackSwitcher.startEarly(library[first], tables::trackRows[first].title, library);
 }
 

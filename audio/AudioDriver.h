@@ -20,9 +20,6 @@ class AudioDriver {
     virtual ~AudioDriver() = default;
     virtual void open(platform::Window*, FillFunction) {}
     virtual void close() {}
-    virtual bool setActive(bool) { return false; }
-    virtual int writtenPosition() { return 0; }
-    virtual int playedPosition() { return 0; }
     virtual void idle() {}
 };
 

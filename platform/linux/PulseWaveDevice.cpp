@@ -48,9 +48,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr int errorNoDevice = 2;      // no server, or a format no stream can have
-constexpr int errorStillPlaying = 33; // close with buffers still queued
-
 struct PulseOutputSettings {
     // 1024 frames, 23 ms at 44.1 kHz: what SDL's period lets the server hold on the SDL path, so
     // a pause starts to be heard within about the same time; enough to ride out a busy machine.
@@ -98,13 +95,14 @@ class PulseWaveDevice final : public WaveDevice {
         return false;
     }
 
-    int open(unsigned, const WaveFormat& format) override {
-        if (!reachable()) return errorNoDevice;
+    // False without a server, or for a format no stream can have.
+    bool open(const WaveFormat& format) override {
+        if (!reachable()) return false;
         Locked lock(loop);
-        if (isOpen) return errorNoDevice;
+        if (isOpen) return false;
         const pa_sample_spec spec{PA_SAMPLE_S16LE, format.samplesPerSec,
                                   static_cast<std::uint8_t>(format.channels)};
-        if (!pa_sample_spec_valid(&spec)) return errorNoDevice;
+        if (!pa_sample_spec_valid(&spec)) return false;
         if (stream && !pa_sample_spec_equal(&spec, &sampleSpec)) retireStream();
         waitFor(loop, pulseOutput.drainWait, [&] { return closing == nullptr; });
         dropClosing();
@@ -114,71 +112,65 @@ class PulseWaveDevice final : public WaveDevice {
         isOpen = true;
         if (stream) {
             goOnInStream();
-            return 0;
+            return true;
         }
         if (!startStream()) {
             isOpen = false;
-            return errorNoDevice;
+            return false;
         }
         waitFor(loop, pulseOutput.connectWait, [&] { return stream == nullptr || ready(); });
         if (stream && !ready() && !troubleSaid) {
             report("AUDIO", "the sound server is slow to take a stream; the sound waits for it");
             troubleSaid = true;
         }
-        return 0;
+        return true;
     }
 
-    int prepare(WaveHeader&) override { return 0; }
-    int unprepare(WaveHeader&) override { return 0; }
-
-    int write(WaveHeader& header) override {
+    bool write(WaveHeader& header) override {
         Locked lock(loop);
         queue.push(header);
         feed();
-        return 0;
+        return true;
     }
 
-    int pause() override {
+    bool pause() override {
         Locked lock(loop);
         queue.fadeOut();
         feed();
-        return 0;
+        return true;
     }
 
-    int restart() override {
+    bool restart() override {
         Locked lock(loop);
         queue.fadeIn();
         cancelCorking();
         feed(); // the fade-in is there when the stream starts again
         uncork();
-        return 0;
+        return true;
     }
 
-    int reset() override {
+    bool reset() override {
         Locked lock(loop);
         std::vector<std::int16_t> tail = queue.reset();
         if (!tail.empty() && ready()) {
             noteWritten(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size() * 2);
             pa_stream_write(stream, tail.data(), tail.size() * 2, nullptr, 0, PA_SEEK_RELATIVE);
         }
-        return 0;
+        return true;
     }
 
     // The stream stays for the next open; while the device is closed nothing is written to it.
-    int close() override {
-        if (!loop) return 0;
+    // False while buffers are still queued.
+    bool close() override {
+        if (!loop) return true;
         Locked lock(loop);
-        if (!queue.empty()) return errorStillPlaying;
+        if (!queue.empty()) return false;
         isOpen = false;
         cancelRetry();
-        return 0;
+        return true;
     }
 
-    int position(WaveTime& time) override {
-        time.inSamples = true;
-        time.samples = queue.played();
-        return 0;
-    }
+    std::uint32_t framesPlayed() override { return queue.played(); }
 
     // The end of the session: a closed device's stream plays out what the server holds.
     void finishClosing() {

@@ -41,11 +41,7 @@ class PulseWaveDeviceTest : public ::testing::Test {
         ASSERT_TRUE(waitUntil([&] { return !pulse->recorded().empty(); })) << "parec records nothing";
     }
     std::string sinkInputs() const { return pulse->pactl({"list", "sink-inputs"}); }
-    std::uint32_t position() {
-        platform::WaveTime time;
-        device.position(time);
-        return time.samples;
-    }
+    std::uint32_t position() { return device.framesPlayed(); }
     bool done(const platform::WaveHeader& h) { return (h.flags & platform::waveHeaderDone) != 0; }
 
     std::unique_ptr<testsupport::PulseServer> pulse = std::make_unique<testsupport::PulseServer>();
@@ -56,7 +52,7 @@ class PulseWaveDeviceTest : public ::testing::Test {
 // the stream, the restart uncorks it and fades in from the very next frame.
 TEST_F(PulseWaveDeviceTest, PauseCorksTheStreamAndRestartGoesOnAtTheNextFrame) {
     platform::nameAudioStream("Counting");
-    ASSERT_EQ(device.open(0, stereo), 0);
+    ASSERT_TRUE(device.open(stereo));
     constexpr int buffers = 16, frames = 2048;
     std::vector<std::int16_t> signal(buffers * frames * 2);
     for (std::size_t i = 0; i < signal.size(); ++i)
@@ -65,7 +61,7 @@ TEST_F(PulseWaveDeviceTest, PauseCorksTheStreamAndRestartGoesOnAtTheNextFrame) {
     for (int i = 0; i < buffers; ++i) {
         headers[i].data = reinterpret_cast<char*>(signal.data() + i * frames * 2);
         headers[i].bufferLength = frames * 4;
-        ASSERT_EQ(device.write(headers[i]), 0);
+        ASSERT_TRUE(device.write(headers[i]));
     }
     ASSERT_TRUE(waitUntil([&] { return position() >= 4096; }));
     ASSERT_TRUE(waitUntil([&] { return sinkInputs().find("Corked: no") != std::string::npos; }))
@@ -75,18 +71,18 @@ TEST_F(PulseWaveDeviceTest, PauseCorksTheStreamAndRestartGoesOnAtTheNextFrame) {
     EXPECT_NE(listed.find("media.name = \"Counting\""), std::string::npos) << listed;
     EXPECT_NE(listed.find("media.role = \"music\""), std::string::npos) << listed;
 
-    ASSERT_EQ(device.pause(), 0);
+    ASSERT_TRUE(device.pause());
     EXPECT_TRUE(waitUntil([&] { return sinkInputs().find("Corked: yes") != std::string::npos; }))
         << sinkInputs();
     const std::uint32_t held = position();
     EXPECT_LT(held, static_cast<std::uint32_t>(buffers * frames)) << "the pause did not hold the queue";
-    ASSERT_EQ(device.restart(), 0);
+    ASSERT_TRUE(device.restart());
     EXPECT_TRUE(waitUntil([&] { return sinkInputs().find("Corked: no") != std::string::npos; }))
         << sinkInputs();
     ASSERT_TRUE(waitUntil([&] { return done(headers[buffers - 1]); }));
     for (auto& h : headers) EXPECT_TRUE(done(h));
-    ASSERT_EQ(device.reset(), 0);
-    ASSERT_EQ(device.close(), 0);
+    ASSERT_TRUE(device.reset());
+    ASSERT_TRUE(device.close());
     platform::finishSystemWaveDevice();
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -149,10 +145,10 @@ TEST_F(PulseWaveDeviceTest, TheStreamVolumeIsTheMixersVolumeOfTheStreamBothWays)
         });
     };
     for (int open = 0; open < 2; ++open) {
-        ASSERT_EQ(device.open(0, stereo), 0);
+        ASSERT_TRUE(device.open(stereo));
         headers[open].data = reinterpret_cast<char*>(signal.data());
         headers[open].bufferLength = static_cast<std::uint32_t>(signal.size() * 2);
-        ASSERT_EQ(device.write(headers[open]), 0);
+        ASSERT_TRUE(device.write(headers[open]));
         if (open == 0) {
             platform::setStreamVolume(0.5);
             EXPECT_TRUE(volumeShown("50%")) << sinkInputs();
@@ -164,8 +160,8 @@ TEST_F(PulseWaveDeviceTest, TheStreamVolumeIsTheMixersVolumeOfTheStreamBothWays)
         } else {
             EXPECT_TRUE(volumeShown("25%")) << "the next opening lost the volume\n" << sinkInputs();
         }
-        ASSERT_EQ(device.reset(), 0);
-        ASSERT_EQ(device.close(), 0);
+        ASSERT_TRUE(device.reset());
+        ASSERT_TRUE(device.close());
     }
     platform::finishSystemWaveDevice();
     platform::watchStreamVolume({});
