@@ -317,6 +317,10 @@ TEST_F(MprisTest, EveryActionInEveryStateDoesWhatTheControlsExpect) {
                 EXPECT_EQ(position(), 0.0);
                 break;
             }
+            // The volume reaches the samples: what comes next is compared with the decode at full.
+            if (action.property != nullptr && std::string(action.property) == "Volume") {
+                EXPECT_EQ(setProperty("Volume", "double:1.0"), 0);
+            }
         }
     }
     EXPECT_TRUE(musicdisk->running());
