@@ -2,6 +2,7 @@
 #include "audio/PcmGain.h"
 #include "platform/WaveDevice.h"
 #include "tests/support/OggFiles.h"
+#include "tests/support/Polling.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <thread>
 
 using namespace std::chrono_literals;
+using testsupport::eventually;
 
 namespace {
 
@@ -32,10 +34,7 @@ TEST(SdlWaveDeviceTest, PlaysBuffersInOrderAndHandsEachBackDone) {
         headers[i].bufferLength = 8192;
         ASSERT_TRUE(device.write(headers[i]));
     }
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    for (auto& h : headers)
-        while ((h.flags & platform::waveHeaderDone) == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(5ms);
+    for (auto& h : headers) eventually([&] { return (h.flags & platform::waveHeaderDone) != 0; }, 10s, 5ms);
     for (auto& h : headers) EXPECT_NE(h.flags & platform::waveHeaderDone, 0u);
     EXPECT_GE(device.framesPlayed(), 3u * 2048u);
 
@@ -54,9 +53,7 @@ TEST(SdlWaveDeviceTest, PlaysBuffersInOrderAndHandsEachBackDone) {
         std::ifstream in(out, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    deadline = std::chrono::steady_clock::now() + 10s;
-    while (recorded().find(expected) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
+    eventually([&] { return recorded().find(expected) != std::string::npos; }, 10s, 5ms);
     EXPECT_NE(recorded().find(expected), std::string::npos) << "the three buffers were not played in order";
 }
 
@@ -155,10 +152,7 @@ TEST(SdlWaveDeviceTest, TheStreamVolumeScalesEverySampleAcrossOpens) {
         headers[open].data = reinterpret_cast<char*>(signal.data() + open * 2048 * 2);
         headers[open].bufferLength = 2048 * 4;
         ASSERT_TRUE(device.write(headers[open]));
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while ((headers[open].flags & platform::waveHeaderDone) == 0 &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(5ms);
+        eventually([&] { return (headers[open].flags & platform::waveHeaderDone) != 0; }, 10s, 5ms);
         ASSERT_TRUE(device.close());
     }
     platform::finishSystemWaveDevice();
