@@ -10,6 +10,7 @@
 // user-interface thread only.
 #pragma once
 
+#include "app/CommandLine.h"
 #include "app/FrameTimer.h"
 #include "app/HotRects.h"
 #include "app/PresentFrame.h"
@@ -44,8 +45,8 @@ class AppWindow {
     int height = 0;
     char title[20] = {};
     platform::GlCanvas* canvasDC = nullptr;
-    // The window's magnification asked for on the command line; 0 chooses it (WindowScale.h).
-    int requestedScale = 0;
+    // What the command line asked of this run (its scale 0 chooses one, WindowScale.h).
+    Options options;
 
   private:
     void showIcon();
@@ -82,8 +83,9 @@ class AppWindow {
 };
 
 // The one application object, a global as the program's entry expects: it exists before main,
-// which hands it the command line's scale and runs it; apart from that only the media control's
-// Raise reaches into it (for the window).
+// which hands it the command line's options and runs it. A global too because the display-lost
+// handler (platform::Window::onDisplayLost), a plain function that may run on any thread, saves
+// its session; apart from that only the media control's Raise reaches into it (for the window).
 extern AppWindow appWindow;
 
 // The shell's entry point, with the title and the canvas size set as the program starts.

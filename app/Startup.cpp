@@ -55,7 +55,7 @@ int AppWindow::run() {
     // First, so that without a session bus nothing later launches one of its own, and a bus
     // that does not answer is known before SDL would wait for it.
     platform::MediaService::preventBusAutolaunch();
-    if (!claimMediaControl(launchOptions.newInstance)) return statusHandedOver;
+    if (!claimMediaControl(options.newInstance)) return statusHandedOver;
     registerWindowClass();
     if (!createMainWindow()) return -1;
     // A display that goes away takes the window with it: the session is saved and the program
@@ -93,7 +93,7 @@ void AppWindow::restoreSession() {
                          platform::configFileInWords(SessionStateTable::fileName).c_str());
         return;
     }
-    if (launchOptions.reset) {
+    if (options.reset) {
         keepStateFile = !forgetSessionState(path);
         return;
     }

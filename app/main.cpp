@@ -1,7 +1,7 @@
 // Glasswing: a musicdisk of six tracks in a skinned, shaped window.
 // A start that only shows a message box for a running musicdisk does that (MessageBox.h). The standard
 // streams are made to reach the user first (Console.h), then the command line is answered (CommandLine.h);
-// the scale it asks for goes to the window.
+// what it asks for goes to the application object.
 #include "app/AppWindow.h"
 #include "app/CommandLine.h"
 #include "platform/Console.h"
@@ -12,8 +12,7 @@
 int main(int argc, char** argv) {
     if (int box = platform::answerMessageBoxStart(argc, argv); box >= 0) std::_Exit(box);
     platform::useParentConsole();
-    int status = app::answerCommandLine(argc, argv, app::launchOptions);
+    int status = app::answerCommandLine(argc, argv, app::appWindow.options);
     if (status >= 0) return status;
-    app::appWindow.requestedScale = app::launchOptions.scale;
     return app::glasswingMain();
 }
