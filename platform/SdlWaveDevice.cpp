@@ -202,7 +202,8 @@ class SdlWaveDevice final : public WaveDevice {
         if (!s.raised) raiseAudioThread();
         s.raised = true;
         std::size_t samples = std::min(s.tail.size() - s.tailPlayed, static_cast<std::size_t>(length / 2));
-        std::memcpy(bytes, s.tail.data() + s.tailPlayed, samples * 2);
+        // An empty tail may have no storage at all: memcpy must not be handed its null.
+        if (samples > 0) std::memcpy(bytes, s.tail.data() + s.tailPlayed, samples * 2);
         s.tailPlayed += samples;
         int copied = static_cast<int>(samples * 2);
         if (isOpen && !s.written && copied < length)
