@@ -23,7 +23,7 @@ bool AppWindow::createMainWindow() {
     std::string reason, warning;
     if (videoStarted) {
         int dpi = platform::Window::screenDpi();
-        mainWindow.setScale(chooseScale(requestedScale, std::getenv("GLASSWING_SCALE"), dpi, warning));
+        mainWindow.setScale(chooseScale(options.scale, std::getenv("GLASSWING_SCALE"), dpi, warning));
         if (!warning.empty()) platform::report("APP", "%s", warning.c_str());
     }
     if (!videoStarted || !mainWindow.create(title.c_str(), 0, 0, width, height, reason)) {

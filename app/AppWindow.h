@@ -10,6 +10,7 @@
 // user-interface thread only.
 #pragma once
 
+#include "app/CommandLine.h"
 #include "app/FrameTimer.h"
 #include "app/HotRects.h"
 #include "app/PresentFrame.h"
@@ -45,8 +46,8 @@ class AppWindow {
     int height = 0;
     std::string title;
     platform::GlCanvas* canvasDC = nullptr;
-    // The window's magnification asked for on the command line; 0 chooses it (WindowScale.h).
-    int requestedScale = 0;
+    // What the command line asked of this run (its scale 0 chooses one, WindowScale.h).
+    Options options;
     // The disk this run plays (DiskStart.h): read before the window opens; the built-in one once
     // its tracks are found, as the window is made.
     disk::Disk disk;
@@ -84,8 +85,10 @@ class AppWindow {
 };
 
 // The one application object, a global as the program's entry expects: it exists before main,
-// which hands it the command line's scale and runs it; apart from that only the media control
-// reaches into it (for the window to raise and the disk's title and author).
+// which hands it the command line's options and runs it. A global too because the display-lost
+// handler (platform::Window::onDisplayLost), a plain function that may run on any thread, saves
+// its session; apart from that only the media control reaches into it (for the window to raise and
+// the disk's title and author).
 extern AppWindow appWindow;
 
 // The shell's entry point, with the title and the canvas size set as the program starts.

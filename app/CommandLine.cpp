@@ -13,8 +13,6 @@
 
 namespace app {
 
-Options launchOptions;
-
 namespace {
 
 bool parseScale(const char* text, int& scale, std::string& error) {

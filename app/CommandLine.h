@@ -43,8 +43,4 @@ std::string versionText();
 // status, or -1 when the musicdisk should start.
 int answerCommandLine(int argc, const char* const* argv, Options& options);
 
-// The options of this run, handed on to the parts of the start-up that use them. A global because
-// main fills it before the application object runs and the start-up reads it; written once.
-extern Options launchOptions;
-
 } // namespace app

@@ -54,7 +54,7 @@ int AppWindow::run() {
     // First, so that without a session bus nothing later launches one of its own, and a bus
     // that does not answer is known before SDL would wait for it.
     platform::MediaService::preventBusAutolaunch();
-    if (!claimMediaControl(launchOptions.newInstance)) return statusHandedOver;
+    if (!claimMediaControl(options.newInstance)) return statusHandedOver;
     if (builtInDisk) disk = findBuiltInDisk();
     title = disk.title;
     registerWindowClass();
@@ -93,7 +93,7 @@ void AppWindow::restoreSession() {
                          platform::configFileInWords(SessionStateTable::fileName).c_str());
         return;
     }
-    if (launchOptions.reset) {
+    if (options.reset) {
         keepStateFile = !forgetSessionState(path);
         return;
     }
@@ -124,7 +124,6 @@ void AppWindow::startFirstTrack() {
     std::vector<std::string> library;
     for (const disk::Track& track : disk.tracks) library.push_back(track.path.string());
     const auto first = static_cast<std::size_t>(show.selection.listPosition);
-    audio::trackPlayer.setWindow(hwnd);
     audio::trackSwitcher.startEarly(library[first], disk.tracks[first].title, library);
 }
 

@@ -7,10 +7,6 @@
 // and is called again for the rest at the returned pointer plus twice `count` bytes.
 #pragma once
 
-namespace platform {
-class Window;
-}
-
 namespace audio {
 
 using FillFunction = char* (*)(int* count, char* destination);
@@ -18,11 +14,8 @@ using FillFunction = char* (*)(int* count, char* destination);
 class AudioDriver {
   public:
     virtual ~AudioDriver() = default;
-    virtual void open(platform::Window*, FillFunction) {}
+    virtual void open(FillFunction) {}
     virtual void close() {}
-    virtual bool setActive(bool) { return false; }
-    virtual int writtenPosition() { return 0; }
-    virtual int playedPosition() { return 0; }
     virtual void idle() {}
 };
 

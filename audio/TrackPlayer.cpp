@@ -79,10 +79,6 @@ void resetPlayer() {
     trackFinished = false;
 }
 
-void TrackPlayer::setWindow(platform::Window* w) {
-    window = w;
-}
-
 void TrackPlayer::openTrack(const char* path, const std::atomic<bool>* cancel) {
     decoder.reset();
     lengthMicroseconds = 0;
@@ -105,7 +101,7 @@ void TrackPlayer::openTrack(const char* path, const std::atomic<bool>* cancel) {
     framesPlayed = 0;
     outputMuted = false;
     trackFinished = false;
-    driver.open(window, PcmFillCallback);
+    driver.open(PcmFillCallback);
 }
 
 void TrackPlayer::stopTrack() {

@@ -18,11 +18,9 @@
 // that decode to nothing. Once a track has ended the decoder is not asked again, whatever the
 // mute does.
 // Thread rule: one thread at a time calls openTrack, stopTrack and toggleMute (in the musicdisk
-// the track switcher's, see TrackSwitcher.h); setWindow may come from another (the window is an
-// atomic);
-// the refill thread runs PcmFillCallback. They never use the decoder at the same time: openTrack
-// runs only while the driver is stopped, and stopTrack returns only after the refill thread ended.
-// `outputMuted` and `trackFinished` are shared by both threads and are atomics.
+// the track switcher's, see TrackSwitcher.h); the refill thread runs PcmFillCallback. They never use the
+// decoder at the same time: openTrack runs only while the driver is stopped, and stopTrack returns only after
+// the refill thread ended. `outputMuted` and `trackFinished` are shared by both threads and are atomics.
 #pragma once
 
 #include "audio/WaveOutDriver.h"
@@ -36,9 +34,6 @@ namespace audio {
 
 class TrackPlayer {
   public:
-    virtual ~TrackPlayer() = default;
-
-    void setWindow(platform::Window* window);
     // `cancel`, when given, calls the open off from another thread (see Decoder.h).
     void openTrack(const char* path, const std::atomic<bool>* cancel = nullptr);
     void stopTrack();
@@ -46,7 +41,6 @@ class TrackPlayer {
     // Whether the file at `path` opens as a track that can be played.
     static bool canOpen(const char* path);
 
-    std::atomic<platform::Window*> window{nullptr};
     WaveOutDriver driver;
     // Why the last openTrack played nothing ("No such file or directory", ...); empty after a
     // track opened.

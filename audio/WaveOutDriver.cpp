@@ -12,7 +12,6 @@ namespace audio {
 
 namespace {
 
-constexpr std::uint32_t valueMask = 0x7fffff; // positions wrap at 2^23
 // stop looks for the buffers' return every 20 ms, for at most 100 looks (2 s): a device whose
 // reset does not hand its buffers back must not hold the program.
 constexpr auto returnPollPeriod = std::chrono::milliseconds(20);
@@ -27,7 +26,6 @@ WaveOutDriver::~WaveOutDriver() {
 void WaveOutDriver::setDefaults() {
     sampleRate = 44100;
     formatFlags = 1;
-    deviceId = 0;
     // Without threads the refill follows the page's frames, which the browser may hold up for a
     // frame or two: a ring twice as long.
     bufferCount = platform::threadsAvailable() ? 4 : 8;
@@ -35,7 +33,7 @@ void WaveOutDriver::setDefaults() {
     pollInterval = 20;
 }
 
-void WaveOutDriver::open(platform::Window*, FillFunction fillFunction) {
+void WaveOutDriver::open(FillFunction fillFunction) {
     fill = fillFunction;
     started = false;
     start();
@@ -43,23 +41,6 @@ void WaveOutDriver::open(platform::Window*, FillFunction fillFunction) {
 
 void WaveOutDriver::close() {
     stop();
-}
-
-bool WaveOutDriver::setActive(bool on) {
-    return on ? start() : stop();
-}
-
-int WaveOutDriver::writtenPosition() {
-    return started ? static_cast<int>(samplesWritten & valueMask) : 0;
-}
-
-int WaveOutDriver::playedPosition() {
-    if (!started) return 0;
-    platform::WaveTime time;
-    time.inSamples = true;
-    if (device->position(time) != 0) reportError("waveOutGetPosition() failed");
-    if (!time.inSamples) reportError("waveOutGetPosition() doesn't support TIME_SAMPLES");
-    return static_cast<int>(time.samples & valueMask);
 }
 
 void WaveOutDriver::reportError(const char* text) {
@@ -70,7 +51,7 @@ bool WaveOutDriver::pause() {
     if (!started) return true;
     outputPaused = true;
     while (filling) std::this_thread::yield(); // a buffer half filled is finished and queued first
-    if (device->pause() != 0) {
+    if (!device->pause()) {
         reportError("waveOutPause() failed");
         return false;
     }
@@ -80,7 +61,7 @@ bool WaveOutDriver::pause() {
 bool WaveOutDriver::resume() {
     if (!started || !outputPaused) return true;
     outputPaused = false;
-    if (device->restart() != 0) {
+    if (!device->restart()) {
         reportError("waveOutRestart() failed");
         return false;
     }
@@ -93,7 +74,7 @@ bool WaveOutDriver::start() {
     if (device != nullptr) {
         // A stop that gave up left the device open with our buffers: hand them back if the device
         // now lets go of them, else leave them to it for good.
-        if (device->reset() == 0 && device->close() == 0)
+        if (device->reset() && device->close())
             releaseBuffers();
         else
             abandonBuffers();
@@ -108,7 +89,7 @@ bool WaveOutDriver::start() {
     format.blockAlign = static_cast<std::uint16_t>(format.channels * 16 / 8);
     format.avgBytesPerSec = format.blockAlign * format.samplesPerSec;
     format.extraSize = 0;
-    if (output->open(deviceId, format) != 0) {
+    if (!output->open(format)) {
         // Once as a box: a missing sound device is not news at every track change.
         if (openFailureShown)
             platform::report("AUDIO", "waveOutOpen() failed");
@@ -119,7 +100,6 @@ bool WaveOutDriver::start() {
     }
     device = output;
     nextBuffer = 0;
-    samplesWritten = 0;
     for (int i = 0; i < bufferCount; ++i) {
         slots[i].dataMemory.assign(static_cast<size_t>(bufferSize), 0);
         slots[i].data = slots[i].dataMemory.data();
@@ -130,9 +110,7 @@ bool WaveOutDriver::start() {
         h.data = slots[i].data;
         h.bufferLength = static_cast<std::uint32_t>(bufferSize);
         h.flags = platform::waveHeaderDone; // every buffer starts free: the first pass fills them all
-        h.loops = 0;
         h.doneSignal = &wake;
-        slots[i].prepared = false;
     }
     stopRequested = false;
     outputPaused = false;
@@ -193,8 +171,6 @@ void WaveOutDriver::refill() {
         BufferSlot& s = slots[slot];
         platform::WaveHeader& h = *s.header;
         if ((h.flags & platform::waveHeaderDone) == 0) break;
-        if (s.prepared && device->unprepare(h) != 0) reportError("waveOutUnprepareHeader() failed");
-        s.prepared = false;
         filling = true;
         if (outputPaused) { // buffers that come back during a pause wait for the resume
             filling = false;
@@ -210,15 +186,11 @@ void WaveOutDriver::refill() {
             position = returned + 2 * count;
         }
         filling = false;
-        samplesWritten += static_cast<std::uint32_t>(values);
 
         h.flags = 0;
         h.data = s.data;
         h.bufferLength = static_cast<std::uint32_t>(bufferSize);
-        h.loops = 0;
-        if (device->prepare(h) != 0) reportError("waveOutPrepareHeader() failed");
-        s.prepared = true;
-        if (device->write(h) != 0) {
+        if (!device->write(h)) {
             reportError("waveOutWrite() failed");
             h.flags = platform::waveHeaderDone; // the device does not have it: it is free again
             writeRefused = true;
@@ -238,7 +210,7 @@ bool WaveOutDriver::stop() {
         lock.unlock();
         thread.join();
     }
-    if (device->reset() != 0) {
+    if (!device->reset()) {
         reportError("waveOutReset() failed");
         return false;
     }
@@ -249,10 +221,7 @@ bool WaveOutDriver::stop() {
         if (allDone) break;
         std::this_thread::sleep_for(returnPollPeriod);
     }
-    for (int i = 0; i < bufferCount; ++i)
-        if (slots[i].prepared && device->unprepare(*slots[i].header) != 0)
-            reportError("waveOutUnprepareHeader() failed");
-    if (device->close() != 0) {
+    if (!device->close()) {
         reportError("waveOutClose() failed");
         return false;
     }

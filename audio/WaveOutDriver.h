@@ -10,10 +10,10 @@
 // Pausing acts at the device: the device fades out and holds what is queued, and no buffer is
 // refilled until resume, so playing goes on at the exact sample where it stopped.
 // Thread rule: the owner's thread calls setDefaults, open and close (with them start and stop);
-// between start and stop the refill thread alone touches the slots, `nextBuffer` and
-// `samplesWritten`. The two meet only through the stop handshake on `stopRequested`: the stopper
-// sets it and wakes the thread from its wait, the refill thread clears it as its last act, and
-// only then does the stopper reset the device and free the buffers. `pause` waits for a buffer
+// between start and stop the refill thread alone touches the slots and `nextBuffer`. The two meet
+// only through the stop handshake on `stopRequested`: the stopper sets it and wakes the thread
+// from its wait, the refill thread clears it as its last act, and only then does the stopper
+// reset the device and free the buffers. `pause` waits for a buffer
 // that is being filled, so no buffer is filled after a pause has begun.
 // Errors are shown in message boxes titled "WaveOut driver" on the thread that meets them; a
 // device that cannot be opened is shown once, and later on stderr only.
@@ -38,7 +38,6 @@ struct BufferSlot {
     std::vector<char> dataMemory;
     char* data = nullptr;
     std::unique_ptr<platform::WaveHeader> header;
-    bool prepared = false;
 };
 
 class WaveOutDriver : public AudioDriver {
@@ -48,11 +47,8 @@ class WaveOutDriver : public AudioDriver {
     ~WaveOutDriver() override;
 
     void setDefaults();
-    void open(platform::Window* window, FillFunction fill) override;
+    void open(FillFunction fill) override;
     void close() override;
-    bool setActive(bool on) override;
-    int writtenPosition() override;
-    int playedPosition() override;
     // Where the system has no threads (platform/MainLoop.h), one refill pass from the owner's loop.
     void idle() override;
     // Device-side pause and resume (waveOutPause, waveOutRestart); true on success.
@@ -66,11 +62,9 @@ class WaveOutDriver : public AudioDriver {
     int sampleRate = 0;
     int formatFlags = 0; // bit 0: two channels
     platform::WaveDevice* device = nullptr;
-    unsigned deviceId = 0;
     int bufferCount = 0;
     int bufferSize = 0;
     int nextBuffer = 0;
-    std::atomic<std::uint32_t> samplesWritten{0}; // read by writtenPosition on the owner's thread
     int pollInterval = 0;
     BufferSlot slots[maxBuffers];
     FillFunction fill = nullptr;

@@ -19,21 +19,16 @@ constexpr int muteEvery = 3; // every third block toggles the mute, as a burst o
 
 class InstantDevice final : public platform::WaveDevice {
   public:
-    int open(unsigned, const platform::WaveFormat&) override { return 0; }
-    int prepare(platform::WaveHeader&) override { return 0; }
-    int write(platform::WaveHeader& header) override {
+    bool open(const platform::WaveFormat&) override { return true; }
+    bool write(platform::WaveHeader& header) override {
         header.flags |= platform::waveHeaderDone;
-        return 0;
+        return true;
     }
-    int unprepare(platform::WaveHeader&) override { return 0; }
-    int reset() override { return 0; }
-    int pause() override { return 0; }
-    int restart() override { return 0; }
-    int close() override { return 0; }
-    int position(platform::WaveTime& time) override {
-        time.samples = 0;
-        return 0;
-    }
+    bool reset() override { return true; }
+    bool pause() override { return true; }
+    bool restart() override { return true; }
+    bool close() override { return true; }
+    std::uint32_t framesPlayed() override { return 0; }
 };
 
 InstantDevice device;

@@ -37,9 +37,6 @@
 namespace platform {
 namespace {
 
-constexpr int errorNoDevice = 2;      // no sound device could be opened with the format
-constexpr int errorStillPlaying = 33; // close with buffers still queued
-
 struct SdlOutputSettings {
     // 2048 frames, about 46 ms at 44.1 kHz: one of the audio driver's buffers a period, so SDL's
     // thread wakes no more often than a buffer finishes (21 times a second rather than 43 at
@@ -92,45 +89,41 @@ struct Stream {
 
 class SdlWaveDevice final : public WaveDevice {
   public:
-    int open(unsigned, const WaveFormat& format) override {
-        if (isOpen) return errorNoDevice;
-        if (!startAudio()) return errorNoDevice;
+    bool open(const WaveFormat& format) override {
+        if (isOpen || !startAudio()) return false;
         const int rate = static_cast<int>(format.samplesPerSec), channels = format.channels;
         if (stream && (stream->rate != rate || stream->channels != channels)) letGo();
         std::lock_guard lock(queueMutex);
         queue.begin(format);
-        if (!stream && !openStream(rate, channels)) return errorNoDevice;
+        if (!stream && !openStream(rate, channels)) return false;
         stream->written = false;
         isOpen = true;
-        return 0;
+        return true;
     }
 
-    int prepare(WaveHeader&) override { return 0; }
-    int unprepare(WaveHeader&) override { return 0; }
-
-    int write(WaveHeader& header) override {
+    bool write(WaveHeader& header) override {
         std::lock_guard lock(queueMutex);
         queue.push(header);
         if (stream) stream->written = true;
         changed.notify_all();
-        return 0;
+        return true;
     }
 
-    int pause() override {
+    bool pause() override {
         std::lock_guard lock(queueMutex);
         queue.fadeOut();
-        return 0;
+        return true;
     }
 
-    int restart() override {
+    bool restart() override {
         std::lock_guard lock(queueMutex);
         queue.fadeIn();
-        return 0;
+        return true;
     }
 
     // The fade is taken out of the queued buffers at once into the stream's tail, so that the
     // buffers go back to their owner now and the stream plays the fade on its own.
-    int reset() override {
+    bool reset() override {
         std::lock_guard lock(queueMutex);
         std::vector<std::int16_t> tail = queue.reset();
         if (stream && !tail.empty()) {
@@ -139,22 +132,18 @@ class SdlWaveDevice final : public WaveDevice {
             stream->tail.insert(stream->tail.end(), tail.begin(), tail.end());
             stream->tailPlayed = 0;
         }
-        return 0;
+        return true;
     }
 
     // The device stays open for the next track; it plays what is left of its fade, then silence.
-    int close() override {
+    bool close() override {
         std::lock_guard lock(queueMutex);
-        if (!queue.empty()) return errorStillPlaying;
+        if (!queue.empty()) return false; // buffers still queued
         isOpen = false;
-        return 0;
+        return true;
     }
 
-    int position(WaveTime& time) override {
-        time.inSamples = true;
-        time.samples = queue.played();
-        return 0;
-    }
+    std::uint32_t framesPlayed() override { return queue.played(); }
 
     // The end of the session: a closed device plays out and goes.
     void finishClosing() {
@@ -213,6 +202,7 @@ class SdlWaveDevice final : public WaveDevice {
         if (!s.raised) raiseAudioThread();
         s.raised = true;
         std::size_t samples = std::min(s.tail.size() - s.tailPlayed, static_cast<std::size_t>(length / 2));
+        // An empty tail may have no storage at all: memcpy must not be handed its null.
         if (samples > 0) std::memcpy(bytes, s.tail.data() + s.tailPlayed, samples * 2);
         s.tailPlayed += samples;
         int copied = static_cast<int>(samples * 2);

@@ -40,19 +40,17 @@ bool pulseAllowed() {
 
 class SystemWaveDevice final : public WaveDevice {
   public:
-    int open(unsigned deviceId, const WaveFormat& format) override {
+    bool open(const WaveFormat& format) override {
         WaveDevice* pulse = pulseAllowed() ? reachablePulseWaveDevice() : nullptr;
         chosen = pulse ? pulse : &sdlWaveDevice();
-        return chosen->open(deviceId, format);
+        return chosen->open(format);
     }
-    int prepare(WaveHeader& header) override { return chosen->prepare(header); }
-    int write(WaveHeader& header) override { return chosen->write(header); }
-    int unprepare(WaveHeader& header) override { return chosen->unprepare(header); }
-    int reset() override { return chosen->reset(); }
-    int pause() override { return chosen->pause(); }
-    int restart() override { return chosen->restart(); }
-    int close() override { return chosen->close(); }
-    int position(WaveTime& time) override { return chosen->position(time); }
+    bool write(WaveHeader& header) override { return chosen->write(header); }
+    bool reset() override { return chosen->reset(); }
+    bool pause() override { return chosen->pause(); }
+    bool restart() override { return chosen->restart(); }
+    bool close() override { return chosen->close(); }
+    std::uint32_t framesPlayed() override { return chosen->framesPlayed(); }
 
   private:
     WaveDevice* chosen = &sdlWaveDevice();

@@ -6,7 +6,7 @@
 // the device rather than a clock. `reset` fades
 // the sound out, drops what is queued and marks every queued buffer done. `pause` fades out and
 // holds the queue where it is; `restart` fades back in and goes on at the very next sample. Calls
-// return 0 on success and a non-zero code on failure, as the old waveOut calls did.
+// return true on success; `close` fails while buffers are still queued.
 // The system device plays through SDL audio on the default output; tests use a fake that lets
 // them decide when buffers are played and make any call fail.
 // Thread rule: one owner thread makes the calls (the audio driver's start, refill and stop are
@@ -43,7 +43,6 @@ struct WaveHeader {
     char* data = nullptr;
     std::uint32_t bufferLength = 0;
     std::atomic<std::uint32_t> flags{0};
-    std::uint32_t loops = 0;
     std::atomic<DoneSignal*> doneSignal{nullptr}; // none: the owner polls the flags
 };
 
@@ -57,24 +56,17 @@ inline void markDone(WaveHeader& header) {
     }
 }
 
-// A device position; `inSamples` false means the device could not count in sample frames.
-struct WaveTime {
-    bool inSamples = true;
-    std::uint32_t samples = 0;
-};
-
 class WaveDevice {
   public:
     virtual ~WaveDevice() = default;
-    virtual int open(unsigned deviceId, const WaveFormat& format) = 0;
-    virtual int prepare(WaveHeader& header) = 0;
-    virtual int write(WaveHeader& header) = 0;
-    virtual int unprepare(WaveHeader& header) = 0;
-    virtual int reset() = 0;
-    virtual int pause() = 0;
-    virtual int restart() = 0;
-    virtual int close() = 0;
-    virtual int position(WaveTime& time) = 0;
+    virtual bool open(const WaveFormat& format) = 0;
+    virtual bool write(WaveHeader& header) = 0;
+    virtual bool reset() = 0;
+    virtual bool pause() = 0;
+    virtual bool restart() = 0;
+    virtual bool close() = 0;
+    // The sample frames played since the last open (what the device tests follow).
+    virtual std::uint32_t framesPlayed() = 0;
 };
 
 // Before any other thread starts: sets what the sound outputs read from the process environment

@@ -30,7 +30,6 @@ struct WebAudioSettings {
 };
 constexpr WebAudioSettings webAudio{2048};
 
-constexpr int errorNoDevice = 2;
 
 EM_JS(int, openWebAudio, (int rate, int channels, int periodFrames), {
     const web = globalThis.glasswingWeb;
@@ -84,42 +83,36 @@ EM_JS(void, setWebAudioVolume, (double volume), {
 
 class WebWaveDevice final : public WaveDevice {
   public:
-    int open(unsigned, const WaveFormat& format) override {
+    bool open(const WaveFormat& format) override {
         if (!openWebAudio(static_cast<int>(format.samplesPerSec), format.channels, webAudio.periodFrames))
-            return errorNoDevice;
+            return false;
         queue.begin(format);
         channels = format.channels;
-        return 0;
+        return true;
     }
-    int prepare(WaveHeader&) override { return 0; }
-    int write(WaveHeader& header) override {
+    bool write(WaveHeader& header) override {
         header.flags &= ~waveHeaderDone;
         queue.push(header);
-        return 0;
+        return true;
     }
-    int unprepare(WaveHeader&) override { return 0; }
-    int reset() override {
+    bool reset() override {
         std::vector<std::int16_t> rest = queue.reset();
         tail.insert(tail.end(), rest.begin(), rest.end());
-        return 0;
+        return true;
     }
-    int pause() override {
+    bool pause() override {
         queue.fadeOut();
-        return 0;
+        return true;
     }
-    int restart() override {
+    bool restart() override {
         queue.fadeIn();
-        return 0;
+        return true;
     }
-    int close() override {
+    bool close() override {
         closeWebAudio();
-        return 0;
+        return true;
     }
-    int position(WaveTime& time) override {
-        time.inSamples = true;
-        time.samples = queue.played();
-        return 0;
-    }
+    std::uint32_t framesPlayed() override { return queue.played(); }
 
     // Fills `frames` frames: what is left of an earlier stream's fade, then the queue, then silence.
     void pull(std::int16_t* samples, int frames) {

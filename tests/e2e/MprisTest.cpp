@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -21,26 +20,6 @@ namespace {
 std::string trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;
-}
-
-// The first seconds of a row's track, as the device plays them.
-std::string trackStart(int row) {
-    static std::map<int, std::string> decoded; // a whole decode per look is slow under the sanitizers
-    if (!decoded.count(row)) {
-        std::string track = decodedTrack(row);
-        std::size_t sound = track.find_first_not_of('\0');
-        sound -= sound % 4;
-        decoded[row] = track.substr(sound, 44100 * 4);
-    }
-    return decoded[row];
-}
-
-bool eventually(const std::function<bool()>& check) {
-    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
-        if (check()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
 }
 
 enum class State { Playing, Paused, Stopped };
@@ -135,7 +114,7 @@ TEST_F(MprisTest, PlayerctlSeesTheSelectedTrackAndSwitchesIt) {
 
     playerctl({"next"});
     EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, tables::trackRows[1].title));
-    EXPECT_TRUE(heard(audioPath, trackStart(1))) << "the next track never reached the device";
+    EXPECT_TRUE(heard(audioPath, trackOpening(1))) << "the next track never reached the device";
 
     key("XF86AudioNext");
     EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, tables::trackRows[2].title))
@@ -144,7 +123,7 @@ TEST_F(MprisTest, PlayerctlSeesTheSelectedTrackAndSwitchesIt) {
 
 TEST_F(MprisTest, PlayPauseSilencesAndResumesAndStatusFollowsTheWindow) {
     launchOnBus();
-    ASSERT_TRUE(heard(audioPath, trackStart(0)));
+    ASSERT_TRUE(heard(audioPath, trackOpening(0)));
     ASSERT_TRUE(playerctlSays({"status"}, "Playing"));
 
     playerctl({"play-pause"});
@@ -194,7 +173,7 @@ TEST_F(MprisTest, NoProcessOutlivesTheMusicdisk) {
     for (const auto& [name, env] : cases) {
         const std::set<int> before = testsupport::processesOnDisplay(xserver->name());
         launch(env);
-        ASSERT_TRUE(heard(audioPath, trackStart(0))) << name;
+        ASSERT_TRUE(heard(audioPath, trackOpening(0))) << name;
         key("Escape");
         ASSERT_EQ(musicdisk->waitExit(10s), std::optional<int>(1)) << name;
         std::set<int> left = testsupport::processesOnDisplay(xserver->name());
@@ -280,7 +259,7 @@ TEST_F(MprisTest, EveryActionInEveryStateDoesWhatTheControlsExpect) {
             const double was = position();
             const Outcome want = expected(action, from);
             const int rowAfter = (rowBefore + want.rowStep + tables::trackCount) % tables::trackCount;
-            const std::string opening = trackStart(rowAfter).substr(0, 44100 / 4 * 4);
+            const std::string opening = trackOpening(rowAfter).substr(0, 44100 / 4 * 4);
             Capture before = capture();
 
             if (action.property)

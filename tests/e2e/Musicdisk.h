@@ -63,6 +63,7 @@ class MusicdiskTest : public ::testing::Test {
 
 using testsupport::decodedTrack;
 using testsupport::eventually;
+using testsupport::trackOpening;
 std::string readFile(const std::string& path);
 // Whether the window pixel (x, y) lies in one of the three strips.
 bool inStrip(int x, int y);

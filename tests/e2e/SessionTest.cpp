@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -29,20 +28,14 @@ int stateLines(const std::string& err) {
 
 class SessionTest : public MusicdiskTest {
   protected:
-    // The first seconds of a row's track, as the device plays them.
-    static std::string trackStart(int row) {
-        std::string track = decodedTrack(row);
-        std::size_t sound = track.find_first_not_of('\0');
-        sound -= sound % 4;
-        return track.substr(sound, 44100 * 4);
-    }
     bool placedAt(int wantX, int wantY) {
-        int x = -1, y = -1, w = 0, h = 0;
-        for (int i = 0; i < 200 && !(x == wantX && y == wantY); ++i) {
-            xserver->geometry(window, x, y, w, h);
-            std::this_thread::sleep_for(20ms);
-        }
-        return x == wantX && y == wantY;
+        return eventually(
+            [&] {
+                int x = -1, y = -1, w = 0, h = 0;
+                xserver->geometry(window, x, y, w, h);
+                return x == wantX && y == wantY;
+            },
+            10s, 20ms);
     }
     void quit() {
         key("Escape");
@@ -53,19 +46,19 @@ class SessionTest : public MusicdiskTest {
 
 TEST_F(SessionTest, TheNextStartReturnsToTheRowAndThePlaceItWasLeftAt) {
     launch();
-    ASSERT_TRUE(heard(audioPath, trackStart(0)));
+    ASSERT_TRUE(heard(audioPath, trackOpening(0)));
     key("Down");
-    ASSERT_TRUE(heard(audioPath, trackStart(1)));
+    ASSERT_TRUE(heard(audioPath, trackOpening(1)));
     key("Down");
-    ASSERT_TRUE(heard(audioPath, trackStart(2))) << "row 2 never played";
+    ASSERT_TRUE(heard(audioPath, trackOpening(2))) << "row 2 never played";
     xserver->xdotool({"windowmove", std::to_string(window), "100", "60"});
     ASSERT_TRUE(placedAt(100, 60));
     quit();
 
     launch();
     EXPECT_TRUE(placedAt(100, 60)) << "not back where it was left";
-    EXPECT_TRUE(heard(audioPath, trackStart(2))) << "row 2 is not playing again";
-    EXPECT_EQ(readFile(audioPath).find(trackStart(0).substr(44100, 4096)), std::string::npos)
+    EXPECT_TRUE(heard(audioPath, trackOpening(2))) << "row 2 is not playing again";
+    EXPECT_EQ(readFile(audioPath).find(trackOpening(0).substr(44100, 4096)), std::string::npos)
         << "the first row played before the remembered one";
     EXPECT_EQ(stateLines(musicdisk->stderrText()), 0) << musicdisk->stderrText();
 }
@@ -100,7 +93,8 @@ TEST_F(SessionTest, ADamagedFileAnUnseenPlaceOrResetStartFresh) {
         std::ofstream(statePath(), std::ios::binary | std::ios::trunc) << c.content;
         launch({}, c.args);
         EXPECT_TRUE(placedAt(312, 184)) << c.name << ": not centred";
-        EXPECT_TRUE(heard(audioPath, trackStart(c.row))) << c.name << ": row " << c.row << " is not playing";
+        EXPECT_TRUE(heard(audioPath, trackOpening(c.row)))
+            << c.name << ": row " << c.row << " is not playing";
         // The remembered place would be taken before the sound starts: the window stays centred.
         int x = 0, y = 0, w = 0, h = 0;
         xserver->geometry(window, x, y, w, h);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -15,10 +14,8 @@ TEST_F(ShellTest, WindowIsCentredWithItsTitle) {
     launch();
     int x = 0, y = 0, width = 0, height = 0;
     // The window is first shown at 468 x 152, then moved and sized: wait for the final place.
-    for (int i = 0; i < 100 && !(width == 400 && x == 312); ++i) {
-        ASSERT_TRUE(xserver->geometry(window, x, y, width, height));
-        std::this_thread::sleep_for(20ms);
-    }
+    eventually([&] { return xserver->geometry(window, x, y, width, height) && width == 400 && x == 312; },
+               10s, 20ms);
     EXPECT_EQ(width, 400);
     EXPECT_EQ(height, 400);
     EXPECT_EQ(x, 312);

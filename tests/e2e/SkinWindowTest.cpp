@@ -46,13 +46,8 @@ class SkinWindowTest : public MusicdiskTest {
             for (int x = 136; x < 190; ++x) bright += (shot[y * 400 + x] & 0xff) > 180;
         return bright > 10;
     }
-    bool waitFor(bool wanted, std::chrono::seconds deadline = 10s) {
-        auto end = std::chrono::steady_clock::now() + deadline;
-        while (std::chrono::steady_clock::now() < end) {
-            if (pauseLabelShows() == wanted) return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+    bool waitFor(bool wanted) {
+        return eventually([&] { return pauseLabelShows() == wanted; });
     }
     void windowPlace(int& x, int& y) {
         int w = 0, h = 0;
@@ -65,13 +60,14 @@ TEST_F(SkinWindowTest, ShapeLeavesOutExactlyTheKeyColourAndOpacityIs220) {
     // The shape is cut again as each skin picture is painted: wait for the last one.
     std::vector<bool> key = keyPixels(), in;
     int mismatches = -1;
-    for (auto end = std::chrono::steady_clock::now() + 10s;
-         mismatches != 0 && std::chrono::steady_clock::now() < end;) {
-        std::this_thread::sleep_for(100ms);
-        in = shapeMask();
-        mismatches = 0;
-        for (int i = 0; i < 400 * 400; ++i) mismatches += in[i] == key[i];
-    }
+    eventually(
+        [&] {
+            in = shapeMask();
+            mismatches = 0;
+            for (int i = 0; i < 400 * 400; ++i) mismatches += in[i] == key[i];
+            return mismatches == 0;
+        },
+        10s, 100ms);
     EXPECT_EQ(mismatches, 0);
     EXPECT_FALSE(in[0]);
     EXPECT_FALSE(in[399 * 400 + 399]);
@@ -148,11 +144,12 @@ TEST_P(DragTest, PressAndDragMovesTheWindowByThePointersWay) {
     }
     xserver->xdotool({"mouseup", "1"});
     int x1 = 0, y1 = 0;
-    auto end = std::chrono::steady_clock::now() + 10s;
-    do {
-        std::this_thread::sleep_for(100ms);
-        windowPlace(x1, y1);
-    } while ((x1 != x0 + 100 || y1 != y0 + 50) && std::chrono::steady_clock::now() < end);
+    eventually(
+        [&] {
+            windowPlace(x1, y1);
+            return x1 == x0 + 100 && y1 == y0 + 50;
+        },
+        10s, 100ms);
     EXPECT_EQ(x1 - x0, 100);
     EXPECT_EQ(y1 - y0, 50);
     key("Escape");

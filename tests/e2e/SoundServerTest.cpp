@@ -20,7 +20,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -38,14 +37,9 @@ std::size_t bytesOf(std::chrono::milliseconds time) {
     return static_cast<std::size_t>(captureFormat.rate * time.count() / 1000) * frameBytes;
 }
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::seconds deadline = 20s) {
-    auto end = std::chrono::steady_clock::now() + deadline;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
-}
+// How long a sound may take to reach the capture: a server and a recorder on a loaded machine are
+// given twice the usual deadline.
+constexpr std::chrono::milliseconds heardWithin = 20s;
 
 bool silent(const std::string& bytes, std::size_t from, std::size_t length) {
     return from + length <= bytes.size() && bytes.find_first_not_of('\0', from) >= from + length;
@@ -93,14 +87,24 @@ class SoundServerTest : public MusicdiskTest {
     }
     void start(bool promptRecorder = true) {
         pulse.startRecording(promptRecorder);
-        ASSERT_TRUE(waitUntil([&] { return !pulse.recorded().empty(); })) << "parec records nothing";
+        ASSERT_TRUE(eventually([&] { return !pulse.recorded().empty(); }, heardWithin))
+            << "parec records nothing";
         auto env = pulse.clientEnvironment();
         env["SDL_AUDIODRIVER"] = "pulseaudio";
         workDir = work.path("");
         launch(env);
     }
+    // The capture ends in silence: the pause has been heard.
+    bool pauseHeard() {
+        return eventually(
+            [&] {
+                std::string c = pulse.recorded();
+                return c.size() > bytesOf(300ms) && silent(c, c.size() - bytesOf(300ms), bytesOf(300ms));
+            },
+            heardWithin);
+    }
     bool captured(const std::string& probe) {
-        return waitUntil([&] { return pulse.recorded().find(probe) != std::string::npos; });
+        return eventually([&] { return pulse.recorded().find(probe) != std::string::npos; }, heardWithin);
     }
     std::string stderrLines(const std::string& containing) {
         std::string out;
@@ -282,17 +286,17 @@ TEST_F(SoundServerTest, SpaceAndDownFadeOutAndResumeGoesOnAtTheNextSample) {
     const std::size_t heardAt = bytesOf(500ms);
     ASSERT_TRUE(captured(probeOf(track, heardAt)));
     key("space");
-    ASSERT_TRUE(waitUntil([&] {
-        std::string c = pulse.recorded();
-        return c.size() > bytesOf(300ms) && silent(c, c.size() - bytesOf(300ms), bytesOf(300ms));
-    })) << "the pause was not heard";
+    ASSERT_TRUE(pauseHeard()) << "the pause was not heard";
     std::size_t pausedAt = pulse.recorded().size();
     key("space");
-    ASSERT_TRUE(waitUntil([&] {
-        std::string c = pulse.recorded();
-        std::size_t sound = c.find_first_not_of('\0', pausedAt);
-        return sound != std::string::npos && c.size() > sound + bytesOf(300ms);
-    })) << "the resume was not heard";
+    ASSERT_TRUE(eventually(
+        [&] {
+            std::string c = pulse.recorded();
+            std::size_t sound = c.find_first_not_of('\0', pausedAt);
+            return sound != std::string::npos && c.size() > sound + bytesOf(300ms);
+        },
+        heardWithin))
+        << "the resume was not heard";
     key("Down");
     ASSERT_TRUE(captured(probeOf(next))) << "the next track was not heard";
     std::string capture = pulse.recorded();
@@ -357,7 +361,7 @@ TEST_F(SoundServerTest, WithNoPlayableTrackItKeepsRunningAndSaysSoOnce) {
     // The folder holds all six names (so it is the one used), but none of them is a track.
     for (const tables::TrackRow& row : tables::trackRows) std::ofstream(work.path(row.file)) << "only text";
     start();
-    ASSERT_TRUE(waitUntil([&] { return !stderrLines("AUDIO").empty(); })) << "nothing was said";
+    ASSERT_TRUE(eventually([&] { return !stderrLines("AUDIO").empty(); }, heardWithin)) << "nothing was said";
     for (const char* name : {"Down", "Down", "Up", "space"}) key(name);
     key("Escape");
     EXPECT_EQ(musicdisk->waitExit(10s), 1) << "it did not keep running until Escape";
@@ -371,7 +375,8 @@ TEST_F(SoundServerTest, MixersSeeTheApplicationTheTrackTitleTheMusicRoleAndThePa
     for (int row = 1; row < 6; ++row) writeRow(row, 4.0);
     start();
     auto inputs = [&] { return pulse.pactl({"list", "sink-inputs"}); };
-    ASSERT_TRUE(waitUntil([&] { return inputs().find("Glasswing") != std::string::npos; })) << inputs();
+    ASSERT_TRUE(eventually([&] { return inputs().find("Glasswing") != std::string::npos; }, heardWithin))
+        << inputs();
     std::string listed = inputs();
     EXPECT_NE(listed.find("application.name = \"Glasswing\""), std::string::npos) << listed;
     EXPECT_NE(listed.find("media.role = \"music\""), std::string::npos) << listed;
@@ -379,12 +384,15 @@ TEST_F(SoundServerTest, MixersSeeTheApplicationTheTrackTitleTheMusicRoleAndThePa
               std::string::npos)
         << listed;
     key("space");
-    EXPECT_TRUE(waitUntil([&] { return inputs().find("Corked: yes") != std::string::npos; })) << inputs();
+    EXPECT_TRUE(eventually([&] { return inputs().find("Corked: yes") != std::string::npos; }, heardWithin))
+        << inputs();
     key("space");
-    EXPECT_TRUE(waitUntil([&] { return inputs().find("Corked: no") != std::string::npos; })) << inputs();
+    EXPECT_TRUE(eventually([&] { return inputs().find("Corked: no") != std::string::npos; }, heardWithin))
+        << inputs();
     key("Down");
     std::string nextName = std::string("media.name = \"") + tables::trackRows[1].title + "\"";
-    EXPECT_TRUE(waitUntil([&] { return inputs().find(nextName) != std::string::npos; })) << inputs();
+    EXPECT_TRUE(eventually([&] { return inputs().find(nextName) != std::string::npos; }, heardWithin))
+        << inputs();
 }
 
 // The sound server goes away under the musicdisk and comes back: that is said once on stderr,
@@ -397,11 +405,14 @@ TEST_F(SoundServerTest, AfterTheSoundServerRestartsTheMusicGoesOn) {
     ASSERT_TRUE(pulse.restart()) << "the private PulseAudio server did not start again";
     pulse.startRecording();
     std::size_t sound = std::string::npos;
-    ASSERT_TRUE(waitUntil([&] {
-        std::string c = pulse.recorded();
-        sound = c.find_first_not_of('\0');
-        return sound != std::string::npos && c.size() > sound + bytesOf(200ms);
-    })) << "nothing was heard after the restart\n"
+    ASSERT_TRUE(eventually(
+        [&] {
+            std::string c = pulse.recorded();
+            sound = c.find_first_not_of('\0');
+            return sound != std::string::npos && c.size() > sound + bytesOf(200ms);
+        },
+        heardWithin))
+        << "nothing was heard after the restart\n"
         << musicdisk->stderrText();
     std::string piece = pulse.recorded().substr(sound + bytesOf(trackLead), 4096);
     EXPECT_NE(first.find(piece), std::string::npos) << "what came after the restart is not the first track";
@@ -442,22 +453,21 @@ TEST_F(SoundServerTest, AfterTheSinkComesBackTheTrackPlaysOnAndSpaceSpaceStillPl
     ASSERT_TRUE(pulse.reloadSink()) << "the sink did not come back";
     pulse.startRecording();
     auto soundAfter = [&](std::size_t from) {
-        return waitUntil([&] {
-            std::string c = pulse.recorded();
-            std::size_t sound = c.size() > from ? c.find_first_not_of('\0', from) : std::string::npos;
-            return sound != std::string::npos && c.size() > sound + bytesOf(300ms) &&
-                   first.find(c.substr(sound + bytesOf(trackLead), 4096)) != std::string::npos;
-        });
+        return eventually(
+            [&] {
+                std::string c = pulse.recorded();
+                std::size_t sound = c.size() > from ? c.find_first_not_of('\0', from) : std::string::npos;
+                return sound != std::string::npos && c.size() > sound + bytesOf(300ms) &&
+                       first.find(c.substr(sound + bytesOf(trackLead), 4096)) != std::string::npos;
+            },
+            heardWithin);
     };
     EXPECT_TRUE(soundAfter(0)) << "the track was not heard after the sink came back\n"
                                << musicdisk->stderrText();
     std::string said = stderrLines("sound server");
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << musicdisk->stderrText();
     key("space");
-    ASSERT_TRUE(waitUntil([&] {
-        std::string c = pulse.recorded();
-        return c.size() > bytesOf(300ms) && silent(c, c.size() - bytesOf(300ms), bytesOf(300ms));
-    })) << "the pause was not heard";
+    ASSERT_TRUE(pauseHeard()) << "the pause was not heard";
     const std::size_t paused = pulse.recorded().size();
     key("space");
     EXPECT_TRUE(soundAfter(paused)) << "Space, Space after the sink came back stayed silent";

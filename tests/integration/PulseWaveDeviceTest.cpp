@@ -4,11 +4,11 @@
 // corked while paused.
 #include "audio/PcmFade.h"
 #include "platform/WaveDevice.h"
+#include "tests/support/Polling.h"
 #include "tests/support/PulseServer.h"
 
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -16,19 +16,14 @@
 
 using namespace std::chrono_literals;
 using testsupport::captureFormat;
+using testsupport::eventually;
 
 namespace {
 
 constexpr platform::WaveFormat stereo{1, 2, 44100, 176400, 4, 16, 0};
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::seconds deadline = 10s) {
-    auto end = std::chrono::steady_clock::now() + deadline;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return false;
-}
+// The device is looked at often: a pause must come while the written buffers still play.
+constexpr std::chrono::milliseconds lookEvery = 5ms;
 
 class PulseWaveDeviceTest : public ::testing::Test {
   protected:
@@ -38,14 +33,11 @@ class PulseWaveDeviceTest : public ::testing::Test {
         for (const auto& [name, value] : pulse->clientEnvironment()) setenv(name.c_str(), value.c_str(), 1);
         unsetenv("SDL_AUDIODRIVER");
         pulse->startRecording();
-        ASSERT_TRUE(waitUntil([&] { return !pulse->recorded().empty(); })) << "parec records nothing";
+        ASSERT_TRUE(eventually([&] { return !pulse->recorded().empty(); }, 10s, lookEvery))
+            << "parec records nothing";
     }
     std::string sinkInputs() const { return pulse->pactl({"list", "sink-inputs"}); }
-    std::uint32_t position() {
-        platform::WaveTime time;
-        device.position(time);
-        return time.samples;
-    }
+    std::uint32_t position() { return device.framesPlayed(); }
     bool done(const platform::WaveHeader& h) { return (h.flags & platform::waveHeaderDone) != 0; }
 
     std::unique_ptr<testsupport::PulseServer> pulse = std::make_unique<testsupport::PulseServer>();
@@ -56,7 +48,7 @@ class PulseWaveDeviceTest : public ::testing::Test {
 // the stream, the restart uncorks it and fades in from the very next frame.
 TEST_F(PulseWaveDeviceTest, PauseCorksTheStreamAndRestartGoesOnAtTheNextFrame) {
     platform::nameAudioStream("Counting");
-    ASSERT_EQ(device.open(0, stereo), 0);
+    ASSERT_TRUE(device.open(stereo));
     constexpr int buffers = 16, frames = 2048;
     std::vector<std::int16_t> signal(buffers * frames * 2);
     for (std::size_t i = 0; i < signal.size(); ++i)
@@ -65,28 +57,31 @@ TEST_F(PulseWaveDeviceTest, PauseCorksTheStreamAndRestartGoesOnAtTheNextFrame) {
     for (int i = 0; i < buffers; ++i) {
         headers[i].data = reinterpret_cast<char*>(signal.data() + i * frames * 2);
         headers[i].bufferLength = frames * 4;
-        ASSERT_EQ(device.write(headers[i]), 0);
+        ASSERT_TRUE(device.write(headers[i]));
     }
-    ASSERT_TRUE(waitUntil([&] { return position() >= 4096; }));
-    ASSERT_TRUE(waitUntil([&] { return sinkInputs().find("Corked: no") != std::string::npos; }))
+    ASSERT_TRUE(eventually([&] { return position() >= 4096; }, 10s, lookEvery));
+    ASSERT_TRUE(
+        eventually([&] { return sinkInputs().find("Corked: no") != std::string::npos; }, 10s, lookEvery))
         << sinkInputs();
     std::string listed = sinkInputs();
     EXPECT_NE(listed.find("application.name = \"Glasswing\""), std::string::npos) << listed;
     EXPECT_NE(listed.find("media.name = \"Counting\""), std::string::npos) << listed;
     EXPECT_NE(listed.find("media.role = \"music\""), std::string::npos) << listed;
 
-    ASSERT_EQ(device.pause(), 0);
-    EXPECT_TRUE(waitUntil([&] { return sinkInputs().find("Corked: yes") != std::string::npos; }))
+    ASSERT_TRUE(device.pause());
+    EXPECT_TRUE(
+        eventually([&] { return sinkInputs().find("Corked: yes") != std::string::npos; }, 10s, lookEvery))
         << sinkInputs();
     const std::uint32_t held = position();
     EXPECT_LT(held, static_cast<std::uint32_t>(buffers * frames)) << "the pause did not hold the queue";
-    ASSERT_EQ(device.restart(), 0);
-    EXPECT_TRUE(waitUntil([&] { return sinkInputs().find("Corked: no") != std::string::npos; }))
+    ASSERT_TRUE(device.restart());
+    EXPECT_TRUE(
+        eventually([&] { return sinkInputs().find("Corked: no") != std::string::npos; }, 10s, lookEvery))
         << sinkInputs();
-    ASSERT_TRUE(waitUntil([&] { return done(headers[buffers - 1]); }));
+    ASSERT_TRUE(eventually([&] { return done(headers[buffers - 1]); }, 10s, lookEvery));
     for (auto& h : headers) EXPECT_TRUE(done(h));
-    ASSERT_EQ(device.reset(), 0);
-    ASSERT_EQ(device.close(), 0);
+    ASSERT_TRUE(device.reset());
+    ASSERT_TRUE(device.close());
     platform::finishSystemWaveDevice();
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -99,9 +94,12 @@ TEST_F(PulseWaveDeviceTest, PauseCorksTheStreamAndRestartGoesOnAtTheNextFrame) {
     const std::size_t rampBytes = static_cast<std::size_t>(ramp) * 4;
     std::string got;
     // The server has played the last buffer when its end has been recorded.
-    ASSERT_TRUE(waitUntil([&] {
-        return (got = pulse->recorded()).find(played.substr(played.size() - 64)) != std::string::npos;
-    })) << "the end was not played";
+    ASSERT_TRUE(eventually(
+        [&] {
+            return (got = pulse->recorded()).find(played.substr(played.size() - 64)) != std::string::npos;
+        },
+        10s, lookEvery))
+        << "the end was not played";
     // The pause: the fade-out ends where the queue was held, right after the signal itself. (On a
     // loaded machine the server may run dry elsewhere and drop what comes late: only the pause
     // and the restart are compared.)
@@ -142,30 +140,32 @@ TEST_F(PulseWaveDeviceTest, TheStreamVolumeIsTheMixersVolumeOfTheStreamBothWays)
         return heard.empty() ? -1.0 : heard.back();
     };
     auto volumeShown = [&](const char* percent) {
-        return waitUntil([&] {
-            const std::string listed = sinkInputs();
-            return listed.find("Glasswing") != std::string::npos &&
-                   listed.find(std::string(" ") + percent + " /") != std::string::npos;
-        });
+        return eventually(
+            [&] {
+                const std::string listed = sinkInputs();
+                return listed.find("Glasswing") != std::string::npos &&
+                       listed.find(std::string(" ") + percent + " /") != std::string::npos;
+            },
+            10s, lookEvery);
     };
     for (int open = 0; open < 2; ++open) {
-        ASSERT_EQ(device.open(0, stereo), 0);
+        ASSERT_TRUE(device.open(stereo));
         headers[open].data = reinterpret_cast<char*>(signal.data());
         headers[open].bufferLength = static_cast<std::uint32_t>(signal.size() * 2);
-        ASSERT_EQ(device.write(headers[open]), 0);
+        ASSERT_TRUE(device.write(headers[open]));
         if (open == 0) {
             platform::setStreamVolume(0.5);
             EXPECT_TRUE(volumeShown("50%")) << sinkInputs();
             const std::string index = pulse->pactl({"list", "short", "sink-inputs"});
             pulse->pactl({"set-sink-input-volume", index.substr(0, index.find('\t')), "25%"});
-            EXPECT_TRUE(waitUntil([&] { return lastHeard() == 0.25; }))
+            EXPECT_TRUE(eventually([&] { return lastHeard() == 0.25; }, 10s, lookEvery))
                 << "the watcher heard " << lastHeard();
             EXPECT_EQ(platform::streamVolume(), 0.25);
         } else {
             EXPECT_TRUE(volumeShown("25%")) << "the next opening lost the volume\n" << sinkInputs();
         }
-        ASSERT_EQ(device.reset(), 0);
-        ASSERT_EQ(device.close(), 0);
+        ASSERT_TRUE(device.reset());
+        ASSERT_TRUE(device.close());
     }
     platform::finishSystemWaveDevice();
     platform::watchStreamVolume({});

@@ -2,6 +2,7 @@
 #include "audio/PcmGain.h"
 #include "platform/WaveDevice.h"
 #include "tests/support/OggFiles.h"
+#include "tests/support/Polling.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <thread>
 
 using namespace std::chrono_literals;
+using testsupport::eventually;
 
 namespace {
 
@@ -22,7 +24,7 @@ TEST(SdlWaveDeviceTest, PlaysBuffersInOrderAndHandsEachBackDone) {
 
     platform::WaveDevice& device = platform::systemWaveDevice();
     platform::WaveFormat format{1, 2, 44100, 176400, 4, 16, 0};
-    ASSERT_EQ(device.open(0, format), 0);
+    ASSERT_TRUE(device.open(format));
 
     std::string data[3];
     platform::WaveHeader headers[3];
@@ -30,37 +32,28 @@ TEST(SdlWaveDeviceTest, PlaysBuffersInOrderAndHandsEachBackDone) {
         data[i].assign(8192, static_cast<char>(0x11 * (i + 1)));
         headers[i].data = data[i].data();
         headers[i].bufferLength = 8192;
-        ASSERT_EQ(device.prepare(headers[i]), 0);
-        ASSERT_EQ(device.write(headers[i]), 0);
+        ASSERT_TRUE(device.write(headers[i]));
     }
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    for (auto& h : headers)
-        while ((h.flags & platform::waveHeaderDone) == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(5ms);
+    for (auto& h : headers) eventually([&] { return (h.flags & platform::waveHeaderDone) != 0; }, 10s, 5ms);
     for (auto& h : headers) EXPECT_NE(h.flags & platform::waveHeaderDone, 0u);
-    platform::WaveTime time;
-    ASSERT_EQ(device.position(time), 0);
-    EXPECT_TRUE(time.inSamples);
-    EXPECT_GE(time.samples, 3u * 2048u);
+    EXPECT_GE(device.framesPlayed(), 3u * 2048u);
 
     // A reset hands back what is still queued, unplayed.
     platform::WaveHeader late;
     std::string lateData(8192 * 64, '\x7f');
     late.data = lateData.data();
     late.bufferLength = static_cast<std::uint32_t>(lateData.size());
-    ASSERT_EQ(device.write(late), 0);
-    ASSERT_EQ(device.reset(), 0);
+    ASSERT_TRUE(device.write(late));
+    ASSERT_TRUE(device.reset());
     EXPECT_NE(late.flags & platform::waveHeaderDone, 0u);
-    ASSERT_EQ(device.close(), 0);
+    ASSERT_TRUE(device.close());
     platform::finishSystemWaveDevice(); // the device is let go, and its disk writer the file
     std::string expected = data[0] + data[1] + data[2];
     auto recorded = [&] {
         std::ifstream in(out, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    deadline = std::chrono::steady_clock::now() + 10s;
-    while (recorded().find(expected) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
+    eventually([&] { return recorded().find(expected) != std::string::npos; }, 10s, 5ms);
     EXPECT_NE(recorded().find(expected), std::string::npos) << "the three buffers were not played in order";
 }
 
@@ -73,7 +66,7 @@ TEST(SdlWaveDeviceTest, PauseFadesOutAndRestartFadesInAtTheNextFrame) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     platform::WaveDevice& device = platform::systemWaveDevice();
-    ASSERT_EQ(device.open(0, platform::WaveFormat{1, 2, 44100, 176400, 4, 16, 0}), 0);
+    ASSERT_TRUE(device.open(platform::WaveFormat{1, 2, 44100, 176400, 4, 16, 0}));
 
     constexpr int buffers = 16, frames = 2048;
     std::vector<std::int16_t> signal(buffers * frames * 2);
@@ -83,16 +76,12 @@ TEST(SdlWaveDeviceTest, PauseFadesOutAndRestartFadesInAtTheNextFrame) {
     for (int i = 0; i < buffers; ++i) {
         headers[i].data = reinterpret_cast<char*>(signal.data() + i * frames * 2);
         headers[i].bufferLength = frames * 4;
-        ASSERT_EQ(device.write(headers[i]), 0);
+        ASSERT_TRUE(device.write(headers[i]));
     }
-    auto position = [&] {
-        platform::WaveTime time;
-        device.position(time);
-        return time.samples;
-    };
+    auto position = [&] { return device.framesPlayed(); };
     auto deadline = std::chrono::steady_clock::now() + 10s;
     while (position() < 4096 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(2ms);
-    ASSERT_EQ(device.pause(), 0);
+    ASSERT_TRUE(device.pause());
     // Held: the position stands still over several periods.
     std::uint32_t held = position();
     for (int still = 0; still < 10 && std::chrono::steady_clock::now() < deadline;) {
@@ -102,13 +91,13 @@ TEST(SdlWaveDeviceTest, PauseFadesOutAndRestartFadesInAtTheNextFrame) {
         held = now;
     }
     EXPECT_LT(held, static_cast<std::uint32_t>(buffers * frames)) << "the pause did not hold the queue";
-    ASSERT_EQ(device.restart(), 0);
+    ASSERT_TRUE(device.restart());
     while ((headers[buffers - 1].flags & platform::waveHeaderDone) == 0 &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
     ASSERT_NE(headers[buffers - 1].flags & platform::waveHeaderDone, 0u);
-    ASSERT_EQ(device.reset(), 0);
-    ASSERT_EQ(device.close(), 0);
+    ASSERT_TRUE(device.reset());
+    ASSERT_TRUE(device.close());
     platform::finishSystemWaveDevice();
 
     const std::string played(reinterpret_cast<const char*>(signal.data()), signal.size() * 2);
@@ -159,15 +148,12 @@ TEST(SdlWaveDeviceTest, TheStreamVolumeScalesEverySampleAcrossOpens) {
         signal[i] = static_cast<std::int16_t>(static_cast<int>(i * 37 % 60000) - 30000);
     platform::WaveHeader headers[2];
     for (int open = 0; open < 2; ++open) {
-        ASSERT_EQ(device.open(0, format), 0);
+        ASSERT_TRUE(device.open(format));
         headers[open].data = reinterpret_cast<char*>(signal.data() + open * 2048 * 2);
         headers[open].bufferLength = 2048 * 4;
-        ASSERT_EQ(device.write(headers[open]), 0);
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while ((headers[open].flags & platform::waveHeaderDone) == 0 &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(5ms);
-        ASSERT_EQ(device.close(), 0);
+        ASSERT_TRUE(device.write(headers[open]));
+        eventually([&] { return (headers[open].flags & platform::waveHeaderDone) != 0; }, 10s, 5ms);
+        ASSERT_TRUE(device.close());
     }
     platform::finishSystemWaveDevice();
     platform::setStreamVolume(1);

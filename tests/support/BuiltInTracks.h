@@ -8,5 +8,9 @@ namespace testsupport {
 
 // The built-in track of the playlist's row `row` (tables/Tracks.h), decoded.
 std::string decodedTrack(int row);
+// The first second of that track from its first sound, as the device plays it: what shows that
+// the row's track reached the device. Decoded once a row (a whole decode is slow under the
+// sanitizers).
+std::string trackOpening(int row);
 
 } // namespace testsupport

@@ -2,33 +2,28 @@
 
 namespace testsupport {
 
-int FakeWaveDevice::record(Call call) {
+bool FakeWaveDevice::record(Call call) {
     log.push_back(call);
     auto it = failAfter.find(call);
     if (it != failAfter.end() && --it->second == 0) {
         failAfter.erase(it);
-        return 1;
+        return false;
     }
-    return 0;
+    return true;
 }
 
-int FakeWaveDevice::open(unsigned, const platform::WaveFormat& f) {
+bool FakeWaveDevice::open(const platform::WaveFormat& f) {
     std::lock_guard lock(mutex);
-    if (record(Call::Open) != 0) return 2;
+    if (!record(Call::Open)) return false;
     format = f;
     opened = true;
     held = false;
-    return 0;
+    return true;
 }
 
-int FakeWaveDevice::prepare(platform::WaveHeader&) {
+bool FakeWaveDevice::write(platform::WaveHeader& header) {
     std::lock_guard lock(mutex);
-    return record(Call::Prepare);
-}
-
-int FakeWaveDevice::write(platform::WaveHeader& header) {
-    std::lock_guard lock(mutex);
-    if (record(Call::Write) != 0) return 1;
+    if (!record(Call::Write)) return false;
     data.emplace_back(header.data, header.bufferLength);
     headers.push_back(&header);
     if (autoPlay && !held)
@@ -36,54 +31,42 @@ int FakeWaveDevice::write(platform::WaveHeader& header) {
     else
         queue.push_back(&header);
     written.notify_all();
-    return 0;
+    return true;
 }
 
-int FakeWaveDevice::unprepare(platform::WaveHeader&) {
+bool FakeWaveDevice::reset() {
     std::lock_guard lock(mutex);
-    return record(Call::Unprepare);
-}
-
-int FakeWaveDevice::reset() {
-    std::lock_guard lock(mutex);
-    if (record(Call::Reset) != 0) return 1;
-    if (resetKeeps) return 0;
+    if (!record(Call::Reset)) return false;
+    if (resetKeeps) return true;
     for (auto* header : queue) platform::markDone(*header);
     queue.clear();
-    return 0;
+    return true;
 }
 
-int FakeWaveDevice::pause() {
+bool FakeWaveDevice::pause() {
     std::lock_guard lock(mutex);
-    if (record(Call::Pause) != 0) return 1;
+    if (!record(Call::Pause)) return false;
     held = true;
-    return 0;
+    return true;
 }
 
-int FakeWaveDevice::restart() {
+bool FakeWaveDevice::restart() {
     std::lock_guard lock(mutex);
-    if (record(Call::Restart) != 0) return 1;
+    if (!record(Call::Restart)) return false;
     held = false;
     if (autoPlay) {
         for (auto* header : queue) platform::markDone(*header);
         queue.clear();
     }
-    return 0;
+    return true;
 }
 
-int FakeWaveDevice::close() {
+bool FakeWaveDevice::close() {
     std::lock_guard lock(mutex);
-    if (record(Call::Close) != 0) return 1;
+    if (!record(Call::Close)) return false;
     opened = false;
     queue.clear();
-    return 0;
-}
-
-int FakeWaveDevice::position(platform::WaveTime& t) {
-    std::lock_guard lock(mutex);
-    int result = record(Call::Position);
-    t = time;
-    return result;
+    return true;
 }
 
 void FakeWaveDevice::failCall(Call call, int nth) {
@@ -117,12 +100,6 @@ bool FakeWaveDevice::waitForWrites(std::size_t count, std::chrono::milliseconds 
 void FakeWaveDevice::setResetKeepsBuffers(bool on) {
     std::lock_guard lock(mutex);
     resetKeeps = on;
-}
-
-void FakeWaveDevice::setPosition(std::uint32_t samples, bool inSamples) {
-    std::lock_guard lock(mutex);
-    time.samples = samples;
-    time.inSamples = inSamples;
 }
 
 std::vector<FakeWaveDevice::Call> FakeWaveDevice::calls() {

@@ -16,19 +16,17 @@ namespace testsupport {
 
 class FakeWaveDevice : public platform::WaveDevice {
   public:
-    enum class Call { Open, Prepare, Write, Unprepare, Reset, Pause, Restart, Close, Position };
+    enum class Call { Open, Write, Reset, Pause, Restart, Close };
 
-    int open(unsigned deviceId, const platform::WaveFormat& format) override;
-    int prepare(platform::WaveHeader& header) override;
-    int write(platform::WaveHeader& header) override;
-    int unprepare(platform::WaveHeader& header) override;
-    int reset() override;
-    int pause() override;
-    int restart() override;
-    int close() override;
-    int position(platform::WaveTime& time) override;
+    bool open(const platform::WaveFormat& format) override;
+    bool write(platform::WaveHeader& header) override;
+    bool reset() override;
+    bool pause() override;
+    bool restart() override;
+    bool close() override;
+    std::uint32_t framesPlayed() override { return 0; }
 
-    // The `nth` call of this kind from now on (1 = the next) returns an error.
+    // The `nth` call of this kind from now on (1 = the next) fails.
     void failCall(Call call, int nth = 1);
     // When set, every buffer is played the moment it is written.
     void setAutoPlay(bool on);
@@ -38,7 +36,6 @@ class FakeWaveDevice : public platform::WaveDevice {
     bool waitForWrites(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // When set, a reset leaves the queued buffers unmarked, as a broken device would.
     void setResetKeepsBuffers(bool on);
-    void setPosition(std::uint32_t samples, bool inSamples);
 
     std::vector<Call> calls();
     std::vector<std::string> writtenData();                    // each write's bytes, in order
@@ -48,7 +45,8 @@ class FakeWaveDevice : public platform::WaveDevice {
     bool isPaused();
 
   private:
-    int record(Call call);
+    // Logs the call; false when it is to fail.
+    bool record(Call call);
 
     std::mutex mutex;
     std::condition_variable written;
@@ -62,7 +60,6 @@ class FakeWaveDevice : public platform::WaveDevice {
     bool held = false; // paused: the queue waits
     bool autoPlay = false;
     bool resetKeeps = false;
-    platform::WaveTime time;
 };
 
 } // namespace testsupport

@@ -87,7 +87,6 @@ TEST_F(WaveOutDriverTest, FirstPassFillsAndQueuesEveryBufferInSlotOrder) {
     EXPECT_EQ(slotsWritten(), (std::vector<int>{0, 1, 2, 3}));
     ASSERT_TRUE(driver.stop());
     EXPECT_EQ(driver.nextBuffer, 0);
-    EXPECT_EQ(driver.samplesWritten, 4u * 4096u); // half of bufferSize per buffer
     EXPECT_EQ(device.writtenData().size(), 4u);
     EXPECT_EQ(device.writtenData()[0].size(), 8192u);
     EXPECT_TRUE(shown().empty());
@@ -140,35 +139,15 @@ TEST_F(WaveOutDriverTest, FormatFollowsTheChannelFlag) {
     }
 }
 
-TEST_F(WaveOutDriverTest, PositionsAreZeroWhileStoppedAndWrapAt2To23) {
-    EXPECT_EQ(driver.writtenPosition(), 0);
-    EXPECT_EQ(driver.playedPosition(), 0);
-    driver.bufferSize = 1 << 20; // 2^19 values a buffer: 16 buffers make 2^23
-    driver.bufferCount = 8;
-    device.setPosition(0x800005, true);
-    ASSERT_TRUE(driver.start());
-    ASSERT_TRUE(device.waitForWrites(8));
-    ASSERT_TRUE(device.play(8));
-    ASSERT_TRUE(device.waitForWrites(16));
-    ASSERT_TRUE(device.play(1));
-    ASSERT_TRUE(device.waitForWrites(17));
-    EXPECT_EQ(driver.writtenPosition(), 1 << 19);
-    EXPECT_EQ(driver.playedPosition(), 5);
-    ASSERT_TRUE(driver.stop());
-    EXPECT_EQ(driver.writtenPosition(), 0);
-    EXPECT_EQ(driver.playedPosition(), 0);
-}
-
 TEST_F(WaveOutDriverTest, StopWhenStoppedAndStartWhenStartedDoNothing) {
     EXPECT_TRUE(driver.stop());
     EXPECT_TRUE(device.calls().empty());
     ASSERT_TRUE(driver.start());
     ASSERT_TRUE(device.waitForWrites(4));
     EXPECT_TRUE(driver.start());
-    EXPECT_TRUE(driver.setActive(true));
     auto calls = device.calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::Open), 1);
-    EXPECT_TRUE(driver.setActive(false));
+    EXPECT_TRUE(driver.stop());
     EXPECT_FALSE(driver.started);
     EXPECT_FALSE(device.isOpen());
 }
@@ -225,30 +204,15 @@ TEST_F(WaveOutDriverTest, PauseAndRestartErrorsAreShown) {
                                                  "WaveOut driver: waveOutRestart() failed"}));
 }
 
-TEST_F(WaveOutDriverTest, RefillErrorsAreShownAndTheRingGoesOn) {
-    struct Case {
-        Call call;
-        int nth;
-        const char* message;
-        std::size_t writesAfterFirstPass; // a failed write is not with the device
-    };
-    // The first unprepare comes in the second pass, when slot 0 comes back.
-    for (Case c : {Case{Call::Prepare, 2, "waveOutPrepareHeader() failed", 4},
-                   Case{Call::Write, 2, "waveOutWrite() failed", 3},
-                   Case{Call::Unprepare, 1, "waveOutUnprepareHeader() failed", 4}}) {
-        SCOPED_TRACE(c.message);
-        FakeWaveDevice fresh;
-        driver.output = &fresh;
-        messages.clear();
-        fresh.failCall(c.call, c.nth);
-        ASSERT_TRUE(driver.start());
-        ASSERT_TRUE(fresh.waitForWrites(c.writesAfterFirstPass));
-        ASSERT_TRUE(fresh.play(static_cast<int>(c.writesAfterFirstPass)));
-        ASSERT_TRUE(fresh.waitForWrites(c.writesAfterFirstPass + 4)); // every slot comes round again
-        EXPECT_TRUE(driver.stop());
-        EXPECT_EQ(shown(), (std::vector<std::string>{std::string("WaveOut driver: ") + c.message}));
-        driver.output = &device;
-    }
+// The second write fails: that buffer is not with the device, so three come back to be played.
+TEST_F(WaveOutDriverTest, AFailedWriteIsShownAndTheRingGoesOn) {
+    device.failCall(Call::Write, 2);
+    ASSERT_TRUE(driver.start());
+    ASSERT_TRUE(device.waitForWrites(3));
+    ASSERT_TRUE(device.play(3));
+    ASSERT_TRUE(device.waitForWrites(3 + 4)); // every slot comes round again
+    EXPECT_TRUE(driver.stop());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"WaveOut driver: waveOutWrite() failed"}));
 }
 
 TEST_F(WaveOutDriverTest, ResetFailureGivesUpAndASecondStopFinishes) {
@@ -269,21 +233,11 @@ TEST_F(WaveOutDriverTest, CloseFailureGivesUpAndTheNextOpenStartsAfresh) {
     device.failCall(Call::Close);
     EXPECT_FALSE(driver.stop());
     EXPECT_EQ(shown(), (std::vector<std::string>{"WaveOut driver: waveOutClose() failed"}));
-    driver.open(nullptr, recordingFill);
+    driver.open(recordingFill);
     EXPECT_TRUE(driver.started);
     ASSERT_TRUE(device.waitForWrites(8));
     EXPECT_TRUE(driver.stop());
     EXPECT_FALSE(device.isOpen());
-}
-
-TEST_F(WaveOutDriverTest, PositionErrorsAreShown) {
-    ASSERT_TRUE(driver.start());
-    device.failCall(Call::Position);
-    device.setPosition(7, false);
-    EXPECT_EQ(driver.playedPosition(), 7);
-    EXPECT_EQ(shown(), (std::vector<std::string>{
-                           "WaveOut driver: waveOutGetPosition() failed",
-                           "WaveOut driver: waveOutGetPosition() doesn't support TIME_SAMPLES"}));
 }
 
 TEST_F(WaveOutDriverTest, StopEndsEvenWhenABufferNeverComesBack) {
