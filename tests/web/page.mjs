@@ -28,6 +28,27 @@ export function windowTable() {
           nextButton: button('nextButton'), windowWidth: 400, windowHeight: 400};
 }
 
+// The frame timer's interval, in milliseconds (start-up sets it in tenths of a millisecond).
+export function frameMilliseconds() {
+  const text = readFileSync(root + 'app/Startup.cpp', 'utf8');
+  return Number(text.match(/frameTimer\.interval = (\d+);/)[1]) / 10;
+}
+
+// Waits until the page has run its loop again (two animation frames: the loop runs on one).
+export async function loopTurned(page) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
+
+// In a page opened with ?still: moves the page's clock on by one frame interval and a little
+// more, `count` times, waiting for each frame, so the page shows exactly `count` more frames.
+export async function stepFrames(page, count) {
+  const step = frameMilliseconds() + 1;
+  for (let i = 0; i < count; ++i) {
+    await page.evaluate((ms) => { globalThis.glasswingWeb.clock = (globalThis.glasswingWeb.clock || 0) + ms; }, step);
+    await loopTurned(page);
+  }
+}
+
 export function readPng(path) {
   return PNG.sync.read(readFileSync(path));
 }

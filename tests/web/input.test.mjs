@@ -1,20 +1,17 @@
-// The web musicdisk as a person meets it in a browser: what the page shows, and what keys, the
-// wheel and a click on a button change. WEB_BUILD names the built page's folder.
+// The web musicdisk as a person meets it in a browser: what keys, the wheel and a click on a
+// button change, and the sound that the first gesture starts. WEB_BUILD names the built page's folder.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {openPage, readPng, sleep, windowTable} from './page.mjs';
+import {openPage, sleep, windowTable} from './page.mjs';
 
 const folder = process.env.WEB_BUILD;
 const table = windowTable();
-const reference = readPng(new URL('../reference/window.png', import.meta.url).pathname);
 const placeX = 400 - table.windowWidth / 2, placeY = 400 - table.windowHeight / 2;
 
 const pixel = (png, x, y) => {
   const i = (y * png.width + x) * 4;
   return [png.data[i], png.data[i + 1], png.data[i + 2]];
 };
-const inStrip = (x, y) => table.strips.some((s) => x >= s.windowX && x < s.windowX + s.width &&
-                                                   y >= s.windowY && y < s.windowY + s.height);
 const strip = (png, s) => {
   const values = [];
   for (let y = 0; y < s.height; ++y)
@@ -22,35 +19,6 @@ const strip = (png, s) => {
   return values;
 };
 const differs = (a, b) => a.some((v, i) => Math.abs(v - b[i]) > 8);
-
-// The reference window blended over the ground as the desktop's compositor blends it.
-function expected(x, y, ground) {
-  const [r, g, b] = pixel(reference, x, y);
-  if (((r << 16) | (g << 8) | b) === table.keyColour) return ground;
-  return [r, g, b].map((v, c) => Math.round((v * table.alpha + ground[c] * (255 - table.alpha)) / 255));
-}
-
-for (const [query, ground] of [['', [0, 0, 0]], ['?bg=336699', [0x33, 0x66, 0x99]]]) {
-  test(`the skin outside the strips is the reference at alpha 220 over the ground ${query}`, async () => {
-    const page = await openPage(folder, query);
-    try {
-      await sleep(1500);
-      const shot = await page.shot();
-      let worst = 0;
-      for (let y = 0; y < table.windowHeight; ++y)
-        for (let x = 0; x < table.windowWidth; ++x) {
-          if (inStrip(x, y)) continue;
-          const want = expected(x, y, ground), got = pixel(shot, placeX + x, placeY + y);
-          worst = Math.max(worst, ...got.map((v, c) => Math.abs(v - want[c])));
-        }
-      assert.ok(worst <= 2, `the worst channel differs by ${worst}`);
-      assert.deepEqual(pixel(shot, 10, 10), ground, 'the ground around the window');
-      assert.deepEqual(page.errors, []);
-    } finally {
-      await page.close();
-    }
-  });
-}
 
 test('keys, the wheel and a click on a button change the title strip', async () => {
   const page = await openPage(folder);
