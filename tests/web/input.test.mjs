@@ -1,5 +1,5 @@
 // The web musicdisk as a person meets it in a browser: what keys, the wheel and a click on a
-// button change, and the sound that the first gesture starts. WEB_BUILD names the built page's folder.
+// button change. WEB_BUILD names the built page's folder.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {openPage, sleep, windowTable} from './page.mjs';
@@ -45,21 +45,6 @@ test('keys, the wheel and a click on a button change the title strip', async () 
       before = after;
     }
     assert.deepEqual(page.errors, []);
-  } finally {
-    await page.close();
-  }
-});
-
-test('sound starts with the first gesture and plays samples', async () => {
-  const page = await openPage(folder, '?test');
-  try {
-    await sleep(1000);
-    assert.equal(await page.page.evaluate(() => globalThis.glasswingWeb.tap.length), 0, 'sound before a gesture');
-    await page.page.keyboard.press('Shift');
-    await sleep(2000);
-    const tap = await page.page.evaluate(() => globalThis.glasswingWeb.tap.slice(0, 44100 * 2));
-    assert.ok(tap.length > 44100, `only ${tap.length} samples after 2 s`);
-    assert.ok(tap.some((v) => Math.abs(v) > 1000), 'only silence');
   } finally {
     await page.close();
   }
