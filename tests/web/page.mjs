@@ -66,8 +66,15 @@ const chromiumArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', 
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
   '--autoplay-policy=user-gesture-required'];
 
-// Serves `folder` and opens the page at 800 x 800; close() ends both.
-export async function openPage(folder, query = '') {
+// The playlist's rows as tables/Tracks.h lists them: file and title.
+export function trackRows() {
+  const text = readFileSync(root + 'tables/Tracks.h', 'utf8');
+  return [...text.matchAll(/\{"(tracks\/[^"]+)", "([^"]+)"/g)].map((m) => ({file: m[1], title: m[2]}));
+}
+
+// Serves `folder` and opens the page at 800 x 800; close() ends both. `beforeLoad`, a script,
+// runs in the page before any of the page's own.
+export async function openPage(folder, query = '', beforeLoad = '') {
   const port = await freePort();
   const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', folder],
                        {stdio: 'ignore'});
@@ -79,6 +86,7 @@ export async function openPage(folder, query = '') {
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e.message || e)));
   await page.setViewport({width: 800, height: 800});
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   for (let tries = 0;; ++tries) {
     try {
       await page.goto(`http://127.0.0.1:${port}/index.html${query}`);
