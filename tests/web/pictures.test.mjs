@@ -7,8 +7,9 @@
 // rounding). The strips come through WebGL (SwiftShader) where the reference came through Mesa's
 // llvmpipe: the two rasterisers place some glyph and gear edges a pixel apart (the wavy titles
 // stand at fractional places), so a strip pixel counts as differing when a channel is more than
-X
-// a frame early or late, or the gears missing, makes many times that.
+// 16 off, and at most `stripTolerance` of the strips' pixels may. Measured: 2.1 % differ (about
+// 720 of the strips' 34,000 pixels); a frame early or late makes 6.4 to 6.7 %, gears that are
+// not drawn 30 %, gears lit without the current colour 28 to 30 %.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {loopTurned, openPage, readPng, stepFrames, windowTable} from './page.mjs';
