@@ -2,8 +2,10 @@
 //
 // The metadata names the track and, as its album, the disk (the page's title, which the window
 // sets); play, pause, next and previous come back as Media messages to the loop, as the
-// session bus's calls do on the desktop. Browsers without a Media Session leave the service off,
-// with the reason.
+// session bus's calls do on the desktop. The playback state and the position within the track's
+// length go to the browser as they change. A page is always an instance of its own: the claim
+// always succeeds and there is no holder to raise. Browsers without a Media Session leave the
+// service off, with the reason.
 // Thread rule: the page's one thread.
 #include "platform/MediaService.h"
 
@@ -35,11 +37,21 @@ EM_JS(int, startMediaSession, (), {
     return 1;
 });
 
-EM_JS(void, publishMediaSession, (const char* title, int paused), {
+EM_JS(void, publishMediaSession, (const char* title, int playback), {
     if (!navigator.mediaSession) return;
     navigator.mediaSession.metadata = new MediaMetadata({title: UTF8ToString(title), album: document.title});
-    navigator.mediaSession.playbackState = paused ? 'paused' : 'playing';
+    navigator.mediaSession.playbackState = ['playing', 'paused', 'none'][playback];
 });
+
+EM_JS(void, publishMediaPosition, (double seconds, double length), {
+    if (!navigator.mediaSession || !navigator.mediaSession.setPositionState || !(length > 0)) return;
+    navigator.mediaSession.setPositionState({duration: length, playbackRate: 1,
+                                             position: Math.min(seconds, length)});
+});
+
+void publishStatus(const MediaStatus& status) {
+    publishMediaSession(status.title.c_str(), static_cast<int>(status.playback));
+}
 
 } // namespace
 
@@ -48,6 +60,14 @@ MediaService::~MediaService() = default;
 
 void MediaService::preventBusAutolaunch() {}
 
+BusClaim MediaService::claim(const std::string&, bool, std::string&) {
+    return BusClaim::Claimed;
+}
+
+bool MediaService::raiseHolder(std::string&) {
+    return false;
+}
+
 bool MediaService::start(const MediaIdentity&, const MediaStatus& status, std::string& reason) {
     if (!startMediaSession()) {
         reason = "This browser has no Media Session: media keys do not reach the musicdisk";
@@ -55,14 +75,20 @@ bool MediaService::start(const MediaIdentity&, const MediaStatus& status, std::s
     }
     bus = std::make_unique<Bus>();
     bus->published = status;
-    publishMediaSession(status.title.c_str(), status.paused);
+    publishStatus(status);
     return true;
 }
 
 void MediaService::publish(const MediaStatus& status) {
     if (!bus || bus->published == status) return;
     bus->published = status;
-    publishMediaSession(status.title.c_str(), status.paused);
+    publishStatus(status);
+}
+
+void MediaService::publishPosition(std::int64_t microseconds, bool) {
+    if (!bus) return;
+    publishMediaPosition(static_cast<double>(microseconds) / 1e6,
+                         static_cast<double>(bus->published.lengthMicroseconds) / 1e6);
 }
 
 void MediaService::stop() {

@@ -1,5 +1,6 @@
 // Message boxes in the browser: the report's line on the console is the message (a modal alert
 // would stop the page's only thread, and the music with it); a sink set by tests sees it first.
+// No box is ever up, so there is none to close, and no start of the page shows one.
 #include "platform/MessageBox.h"
 
 namespace platform {
@@ -15,6 +16,12 @@ void setMessageBoxSink(MessageBoxSink newSink) {
 
 void messageBox(const char* caption, const char* text) {
     if (sink) sink(caption, text);
+}
+
+void closeMessageBoxes() {}
+
+int answerMessageBoxStart(int, char**) {
+    return -1;
 }
 
 } // namespace platform

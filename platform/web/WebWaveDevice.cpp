@@ -9,8 +9,9 @@
 // page's first click or key on (browsers allow sound only after a gesture): until then nothing
 // is taken and the track waits at its first sample. Pause and restart fade as on the desktop;
 // a reset plays the rest of its fade before the next stream. A gain node carries the stream's
-// volume. In the page's test mode (?test) every sample handed to Web Audio is also kept in
-// `glasswingWeb.tap`, as 16-bit values, for the browser tests to compare.
+// volume. In the page's test mode (?test) every sample the node hands to the graph is also kept
+// in `glasswingWeb.tap`, read back from the node's output buffer, interleaved, as 16-bit values,
+// for the browser tests to compare with the reference decode.
 // Thread rule: the page's one thread.
 #include "audio/PcmQueue.h"
 #include "platform/WaveDevice.h"
@@ -62,7 +63,9 @@ EM_JS(int, openWebAudio, (int rate, int channels, int periodFrames), {
             const data = out.getChannelData(c);
             for (let i = 0; i < periodFrames; ++i) data[i] = samples[i * channels + c] / 32768;
         }
-        if (web.tap) for (let i = 0; i < samples.length; ++i) web.tap.push(samples[i]);
+        if (web.tap)
+            for (let i = 0; i < periodFrames; ++i)
+                for (let c = 0; c < channels; ++c) web.tap.push(Math.round(out.getChannelData(c)[i] * 32768));
     };
     node.connect(web.gain);
     web.node = node;

@@ -146,6 +146,9 @@ bool Window::startVideo(std::string&) {
 
 void Window::stopVideo() {}
 
+// The page's display is the page itself: it is never lost while the program runs.
+void Window::onDisplayLost(void (*)()) {}
+
 bool Window::create(const char* title, int x, int y, int width, int height, std::string&) {
     placeX = x, placeY = y;
     makeWindowCanvas(title, x, y, width, height);

@@ -1,6 +1,8 @@
 // What Emscripten's fixed-function GL emulation lacks for the renderer, mended at the GL calls:
 // object-linear texture generation with the default planes (s = x, t = y of each vertex) as a
-// texture coordinate array taken from the vertex array itself, quad strips as the triangle
+// texture coordinate array taken from the vertex array itself, GL_COLOR_MATERIAL (the current
+// colour as the material's ambient and diffuse colour, as the desktop's default mode has it:
+// the emulation lights with its own material alone), quad strips as the triangle
 // strips of the same vertices, the current colour read back, GL_CLAMP as clamping to the edge, the desktop's texture formats
 // (GL_ALPHA8, component counts 3 and 4) as the unsized formats WebGL 1 takes, alpha textures as
 // white with that alpha (which modulate as on the desktop), and glGetDoublev.
@@ -12,17 +14,20 @@ mergeInto(LibraryManager.library, {
   $glasswingGl__postset: 'glasswingGl.install();',
   $glasswingGl: {
     generate: 0, // bit 0: GL_TEXTURE_GEN_S, bit 1: GL_TEXTURE_GEN_T
+    colourMaterial: false, // GL_COLOR_MATERIAL
     vertices: null, // the last glVertexPointer: size, type, stride, pointer
     install: function() {
       var enable = _glEnable, disable = _glDisable, vertexPointer = _glVertexPointer;
       var drawArrays = _glDrawArrays, texImage2D = _glTexImage2D;
-      var genS = 0x0C60, genT = 0x0C61, texCoordArray = 0x8078, float = 0x1406;
+      var genS = 0x0C60, genT = 0x0C61, colourMaterial = 0x0B57, texCoordArray = 0x8078, float = 0x1406;
       _glEnable = _emscripten_glEnable = function(cap) {
         if (cap == genS || cap == genT) glasswingGl.generate |= cap == genS ? 1 : 2;
+        else if (cap == colourMaterial) glasswingGl.colourMaterial = true;
         else enable(cap);
       };
       _glDisable = _emscripten_glDisable = function(cap) {
         if (cap == genS || cap == genT) glasswingGl.generate &= cap == genS ? ~1 : ~2;
+        else if (cap == colourMaterial) glasswingGl.colourMaterial = false;
         else disable(cap);
       };
       _glVertexPointer = _emscripten_glVertexPointer = function(size, type, stride, pointer) {
@@ -31,6 +36,10 @@ mergeInto(LibraryManager.library, {
       };
       _glDrawArrays = _emscripten_glDrawArrays = function(mode, first, count) {
         if (mode == 0x0008) mode = 0x0005; // a quad strip is the triangle strip of its vertices
+        if (glasswingGl.colourMaterial) {
+          GLEmulation.materialAmbient.set(GLImmediate.clientColor);
+          GLEmulation.materialDiffuse.set(GLImmediate.clientColor);
+        }
         var v = glasswingGl.vertices;
         if (glasswingGl.generate != 3 || !v || v.type != float) { drawArrays(mode, first, count); return; }
         _glTexCoordPointer(2, float, v.stride ? v.stride : v.size * 4, v.pointer);

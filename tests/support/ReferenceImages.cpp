@@ -41,6 +41,14 @@ const std::map<std::string, std::function<void(Show&)>>& states() {
          }},
         // Eleven frames: the titles' wave, the scroller and the third gear move on.
         {"phase", [](Show& show) { ticks(show, 11); }},
+        // The first frame, Down and twelve frames: the list has come to the second row and the
+        // first two gears to rest. The browser tests step their page to the same frame.
+        {"down",
+         [](Show& show) {
+             ticks(show, 1);
+             selectNext(show);
+             ticks(show, 12);
+         }},
     };
     return table;
 }
@@ -61,7 +69,7 @@ std::vector<std::uint32_t> assembledSkin(platform::Surface& surface) {
 } // namespace
 
 const std::vector<std::string>& referenceNames() {
-    static const std::vector<std::string> names = {"rest", "slide", "paused", "phase", "window"};
+    static const std::vector<std::string> names = {"rest", "slide", "paused", "phase", "down", "window"};
     return names;
 }
 

@@ -28,6 +28,27 @@ export function windowTable() {
           nextButton: button('nextButton'), windowWidth: 400, windowHeight: 400};
 }
 
+// The frame timer's interval, in milliseconds (start-up sets it in tenths of a millisecond).
+export function frameMilliseconds() {
+  const text = readFileSync(root + 'app/Startup.cpp', 'utf8');
+  return Number(text.match(/frameTimer\.interval = (\d+);/)[1]) / 10;
+}
+
+// Waits until the page has run its loop again (two animation frames: the loop runs on one).
+export async function loopTurned(page) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
+
+// In a page opened with ?still: moves the page's clock on by one frame interval and a little
+// more, `count` times, waiting for each frame, so the page shows exactly `count` more frames.
+export async function stepFrames(page, count) {
+  const step = frameMilliseconds() + 1;
+  for (let i = 0; i < count; ++i) {
+    await page.evaluate((ms) => { globalThis.glasswingWeb.clock = (globalThis.glasswingWeb.clock || 0) + ms; }, step);
+    await loopTurned(page);
+  }
+}
+
 export function readPng(path) {
   return PNG.sync.read(readFileSync(path));
 }
@@ -45,8 +66,15 @@ const chromiumArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', 
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
   '--autoplay-policy=user-gesture-required'];
 
-// Serves `folder` and opens the page at 800 x 800; close() ends both.
-export async function openPage(folder, query = '') {
+// The playlist's rows as tables/Tracks.h lists them: file and title.
+export function trackRows() {
+  const text = readFileSync(root + 'tables/Tracks.h', 'utf8');
+  return [...text.matchAll(/\{"(tracks\/[^"]+)", "([^"]+)"/g)].map((m) => ({file: m[1], title: m[2]}));
+}
+
+// Serves `folder` and opens the page at 800 x 800; close() ends both. `beforeLoad`, a script,
+// runs in the page before any of the page's own.
+export async function openPage(folder, query = '', beforeLoad = '') {
   const port = await freePort();
   const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', folder],
                        {stdio: 'ignore'});
@@ -58,6 +86,7 @@ export async function openPage(folder, query = '') {
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e.message || e)));
   await page.setViewport({width: 800, height: 800});
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   for (let tries = 0;; ++tries) {
     try {
       await page.goto(`http://127.0.0.1:${port}/index.html${query}`);
