@@ -27,6 +27,9 @@ using namespace app;
 // Long enough to catch a hang, the deadline the quit keeps many times over.
 constexpr auto quitTimeout = 5s;
 constexpr const char* deviceBox = "WaveOut driver";
+// The box is a second start of the program, which under the sanitizers and a busy machine may
+// take a while to show.
+constexpr int boxShowsWithinMs = 30000;
 
 enum class Quit { Escape, Close, Term, Hangup };
 
@@ -95,7 +98,8 @@ TEST_F(HostileShellTest, TheBoxOfADeviceThatCannotOpenHoldsNothingAndGoesWithThe
         SCOPED_TRACE(static_cast<int>(how));
         rememberEarlierRun();
         launch(noSoundDevice());
-        ASSERT_NE(xserver->findWindow(deviceBox), 0u) << "no box; stderr: " << musicdisk->stderrText();
+        ASSERT_NE(xserver->findWindow(deviceBox, boxShowsWithinMs), 0u)
+            << "no box; stderr: " << musicdisk->stderrText();
         ASSERT_TRUE(waitForFrames()) << "the box holds the window";
         const pid_t pid = musicdisk->pid();
         ask(how);
@@ -144,7 +148,7 @@ TEST_F(HostileShellTest, ALostDisplayEndsItAtOnceAndTheSessionIsSaved) {
         std::filesystem::remove(statePath());
         launch(withBox ? noSoundDevice() : std::map<std::string, std::string>{});
         if (withBox) {
-            ASSERT_NE(xserver->findWindow(deviceBox), 0u);
+            ASSERT_NE(xserver->findWindow(deviceBox, boxShowsWithinMs), 0u);
         }
         ASSERT_TRUE(waitForFrames());
         const pid_t pid = musicdisk->pid();
