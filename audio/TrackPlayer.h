@@ -56,6 +56,8 @@ char* PcmFillCallback(int* count, char* destination);
 // Releases the decoder and clears both flags; the driver must be stopped (for tests).
 void resetPlayer();
 
+// Globals because the fill function the driver calls (PcmFillCallback) carries no context of its
+// own: the one player, its mute and its end are where that function finds them.
 extern TrackPlayer trackPlayer;
 extern std::atomic<bool> outputMuted;
 extern std::atomic<bool> trackFinished;

@@ -93,6 +93,8 @@ class TrackSwitcher {
     std::atomic<bool> callOff{false};
 };
 
+// The one switcher of the one player (trackPlayer, a global for its fill function): the start-up,
+// the show's sound and the media control all ask it.
 extern TrackSwitcher trackSwitcher;
 
 } // namespace audio
