@@ -93,11 +93,23 @@ class SdlWaveDevice final : public WaveDevice {
         if (isOpen || !startAudio()) return false;
         const int rate = static_cast<int>(format.samplesPerSec), channels = format.channels;
         if (stream && (stream->rate != rate || stream->channels != channels)) letGo();
-        std::lock_guard lock(queueMutex);
-        queue.begin(format);
-        if (!stream && !openStream(rate, channels)) return false;
-        stream->written = false;
-        isOpen = true;
+        // SDL's calls take its device lock, which its audio thread holds while it calls `copy`
+        // (which takes ours): they are made without ours held. A new device starts paused.
+        SDL_AudioDeviceID started = 0;
+        if (!stream) {
+            std::unique_ptr<Stream> opened = openStream(rate, channels);
+            if (!opened) return false;
+            started = opened->id;
+            std::lock_guard lock(queueMutex);
+            stream = std::move(opened);
+        }
+        {
+            std::lock_guard lock(queueMutex);
+            queue.begin(format);
+            stream->written = false;
+            isOpen = true;
+        }
+        if (started != 0) SDL_PauseAudioDevice(started, 0);
         return true;
     }
 
@@ -151,7 +163,7 @@ class SdlWaveDevice final : public WaveDevice {
     }
 
   private:
-    bool openStream(int rate, int channels) {
+    std::unique_ptr<Stream> openStream(int rate, int channels) {
         auto opened = std::make_unique<Stream>();
         opened->rate = rate;
         opened->channels = channels;
@@ -164,10 +176,8 @@ class SdlWaveDevice final : public WaveDevice {
         want.userdata = this;
         SDL_AudioSpec have{};
         opened->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (opened->id == 0) return false;
-        stream = std::move(opened);
-        SDL_PauseAudioDevice(stream->id, 0);
-        return true;
+        if (opened->id == 0) return nullptr;
+        return opened;
     }
 
     // Lets the device go once it has played out, within `drainWait`; SDL's own close waits for
