@@ -258,5 +258,18 @@ TEST_F(WindowAppearanceTest, WithoutAnOpenGlContextTheMusicdiskRunsOnWithoutItsS
     EXPECT_NE(musicdisk->stderrText().find("no OpenGL context"), std::string::npos);
 }
 
+// The box of a broken GL set-up is up beside the window, not over its loop: the music plays on
+// and Escape ends the musicdisk, the box with it.
+TEST_F(WindowAppearanceTest, TheBoxOfABrokenGlSetUpHoldsNeitherTheMusicNorEscape) {
+    launch({{"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent.json"}});
+    ASSERT_NE(xserver->findWindow("Error"), 0u) << musicdisk->stderrText();
+    std::string first = decodedTrack(0);
+    ASSERT_GT(first.size(), 44100u + 4096u);
+    EXPECT_TRUE(heard(audioPath, first.substr(44100, 4096)));
+    key("Escape");
+    EXPECT_EQ(musicdisk->waitExit(10s), std::optional<int>(1)) << musicdisk->stderrText();
+    EXPECT_EQ(xserver->findWindow("Error", 500), 0u) << "the box outlived the musicdisk";
+}
+
 } // namespace
 } // namespace e2e
