@@ -136,7 +136,13 @@ bool AppWindow::loopIteration() {
     // While the window is dragged the pointer is followed every 10 ms (100 moves a second).
     int wait = frameTimer.millisecondsToNextTick();
     if (drag.dragging() && wait > 10) wait = 10;
-    if (platform::quitSignalled()) return false;
+    if (platform::quitSignalled()) {
+        // What the window system has said already (the window moved, say) counts for the session
+        // saved next; the messages themselves are left undone.
+        for (int left = tables::messagesTakenAtQuit; left > 0 && hwnd->waitMessage(message, 0); --left) {
+        }
+        return false;
+    }
     if (hwnd->waitMessage(message, wait)) {
         if (message.type == platform::MessageType::Quit) return false;
         windowProc({show, hotRects, drag}, hwnd, message);
