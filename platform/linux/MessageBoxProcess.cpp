@@ -76,15 +76,21 @@ void closeBoxesAside() {
 int answerMessageBoxStart(int argc, char** argv) {
     if (argc != 5 || std::strcmp(argv[1], boxOption) != 0) return -1;
     const pid_t owner = static_cast<pid_t>(std::atoll(argv[2]));
-    // Detached and never joined: the process ends from here or from the box, whichever is first.
-    std::thread([owner] {
-        while (getppid() == owner)
-            std::this_thread::sleep_for(std::chrono::milliseconds(tables::boxOwnerPollMs));
-        kill(0, SIGKILL); // the whole group: this process and SDL's helper
-    }).detach();
-    // A display that goes away takes the box with it, quietly: Xlib's own handler would say so.
-    XSetIOErrorHandler([](Display*) -> int { std::_Exit(0); });
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, argv[3], argv[4], nullptr);
+    // The box in a process of its own, forked while this one has a single thread (SDL forks again
+    // to show it, and a fork beside other threads may inherit a lock one of them held); this one
+    // watches, with no thread either, and takes the whole group down once the program has gone.
+    const pid_t box = fork();
+    if (box == 0) {
+        // A display that goes away takes the box with it, quietly: Xlib's own handler would say so.
+        XSetIOErrorHandler([](Display*) -> int { std::_Exit(0); });
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, argv[3], argv[4], nullptr);
+        std::_Exit(0);
+    }
+    if (box < 0) return 1;
+    while (waitpid(box, nullptr, WNOHANG) != box) {
+        if (getppid() != owner) kill(0, SIGKILL); // the whole group: this process, the box, SDL's helper
+        std::this_thread::sleep_for(std::chrono::milliseconds(tables::boxOwnerPollMs));
+    }
     return 0;
 }
 
