@@ -44,7 +44,8 @@ TEST(DrumsTest, NoHitStartsWithASpike) {
                 if (i < early) start = std::max(start, std::fabs(hit[i]));
             }
             ASSERT_GT(peak, 0.f);
-            EXPECT_LT(start, spike.shareOfPeak * peak) << style(track).name << " drum " << static_cast<int>(drum);
+            EXPECT_LT(start, spike.shareOfPeak * peak)
+                << style(track).name << " drum " << static_cast<int>(drum);
         }
 }
 
