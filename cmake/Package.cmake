@@ -27,13 +27,18 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME glasswing)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "glasswing-data (= ${PROJECT_VERSION})")
-set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "musicdisk of six tracks in a skinned, translucent window
-Glasswing plays six built-in tracks in a borderless, shaped window with
-an OpenGL scene of waving titles, gears and a credits scroller. It answers the
-media keys and MPRIS and remembers the track and the window position.")
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "musicdisk in a skinned, translucent window
+Glasswing plays a disk of tracks in a borderless, shaped window with an
+OpenGL scene of waving titles, gears and a credits scroller: its six
+built-in tracks, or a musician's own disk of tracker modules, Ogg Vorbis,
+Opus and FLAC. It answers the media keys and MPRIS and remembers the track
+and the window position.")
 
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME glasswing-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+# Up to 1.0.0 the tracks came in the one glasswing package: this one takes them over from it.
+set(CPACK_DEBIAN_DATA_PACKAGE_REPLACES "glasswing (<< 1.1.0)")
+set(CPACK_DEBIAN_DATA_PACKAGE_BREAKS "glasswing (<< 1.1.0)")
 set(CPACK_DEBIAN_DATA_DESCRIPTION "tracks of the Glasswing musicdisk
 The six Ogg Vorbis tracks that the Glasswing musicdisk plays, composed by the
 project's own synthesizer when it is built.")
