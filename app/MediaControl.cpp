@@ -166,6 +166,10 @@ void mediaAction(presentation::Show& show, int action) {
     }
 }
 
+void mediaDiskChanged() {
+    stopped = false;
+}
+
 void stopMediaControl() {
     mediaService.stop();
 }
