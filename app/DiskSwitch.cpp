@@ -8,7 +8,6 @@
 // Thread rule: user-interface thread only.
 #include "app/AppWindow.h"
 #include "app/DiskStart.h"
-#include "app/MediaControl.h"
 #include "disk/Manifest.h"
 #include "platform/MessageBox.h"
 #include "platform/Report.h"
@@ -67,8 +66,8 @@ void AppWindow::switchDisk(const std::string& dropped) {
     hwnd->setTitle(title.c_str());
     skin.wearSkin(hwnd, disk.skin);
     presented.firstFrame = true; // the next frame paints the whole window anew
+    // Unpaused, it also ends a stop the media controls asked for (MediaControl.h).
     presentation::changeDisk(show, disk);
-    mediaDiskChanged();
 }
 
 } // namespace app

@@ -166,10 +166,6 @@ void mediaAction(presentation::Show& show, int action) {
     }
 }
 
-void mediaDiskChanged() {
-    stopped = false;
-}
-
 void stopMediaControl() {
     mediaService.stop();
 }

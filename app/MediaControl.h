@@ -29,8 +29,6 @@ void startMediaControl();
 void publishMediaStatus(const presentation::Show& show);
 void mediaAction(presentation::Show& show, int action);
 void stopMediaControl();
-// Another disk plays from its first track: a stop asked for before is over.
-void mediaDiskChanged();
 
 // What the controls are told now: the row the list stands on (or slides to), its title and
 // length, and whether it plays, is paused or stopped (as it is when no track can play).

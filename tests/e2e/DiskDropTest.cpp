@@ -12,6 +12,8 @@
 #include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/OggFiles.h"
+#include "tests/support/Process.h"
+#include "tests/support/SessionBus.h"
 #include "tests/support/SkinFiles.h"
 #include "tests/support/XdndSource.h"
 
@@ -111,6 +113,16 @@ class DiskDropTest : public MusicdiskTest {
                 bright += (shot[static_cast<std::size_t>(y) * tables::windowWidth + x] & 0xff) > 200;
         return bright;
     }
+    // What playerctl says of the musicdisk on the test's session bus.
+    std::string playerctl(std::vector<std::string> args) {
+        args.insert(args.begin(), {"playerctl", "--player=glasswing"});
+        std::string said = testsupport::commandOutput(args, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+        while (!said.empty() && said.back() == '\n') said.pop_back();
+        return said;
+    }
+    bool playerctlSays(const std::vector<std::string>& args, const std::string& expected) {
+        return eventually([&] { return playerctl(args) == expected; });
+    }
     bool drop(const fs::path& what) {
         std::string failure;
         const bool dropped =
@@ -120,6 +132,7 @@ class DiskDropTest : public MusicdiskTest {
     }
 
     testsupport::TempDir work;
+    testsupport::SessionBus bus;
     std::vector<testsupport::XWindow> backgrounds;
 };
 
@@ -136,15 +149,24 @@ TEST_F(DiskDropTest, ADisksSkinShowsInTheBuiltInShape) {
 TEST_F(DiskDropTest, ADroppedDiskTakesOverTitleListSkinAndSound) {
     const fs::path folder = makeDisk("dropped", "Dropped Tunes", "X", 2, true);
     behindRed();
-    launch();
+    ASSERT_TRUE(bus.ok()) << "dbus-daemon did not start";
+    launch({{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
     ASSERT_TRUE(waitForFrames());
     ASSERT_TRUE(heard(audioPath, trackOpening(0)));
     const int titlesBefore = brightInList();
+    ASSERT_TRUE(playerctlSays({"metadata", "xesam:album"}, builtInTitle));
+    ASSERT_EQ(testsupport::runCommand({"playerctl", "--player=glasswing", "stop"},
+                                      {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}),
+              0);
+    ASSERT_TRUE(playerctlSays({"status"}, "Stopped"));
 
     ASSERT_TRUE(drop(folder));
     EXPECT_EQ(xserver->findWindow("Dropped Tunes"), window) << musicdisk->stderrText();
     EXPECT_EQ(xserver->findWindow(builtInTitle, 0), 0u);
     EXPECT_TRUE(heard(audioPath, trackOpening(2))) << "the dropped disk's track is not heard";
+    EXPECT_TRUE(playerctlSays({"metadata", "xesam:album"}, "Dropped Tunes"));
+    EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, "X"));
+    EXPECT_TRUE(playerctlSays({"status"}, "Playing")) << "the stop asked for before the drop held on";
     // Six titles of up to 14 letters give way to one of a single letter.
     EXPECT_TRUE(eventually([&] { return brightInList() * 4 < titlesBefore; }))
         << titlesBefore << " bright list pixels before the drop, " << brightInList() << " after";
