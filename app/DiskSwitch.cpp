@@ -65,7 +65,6 @@ void AppWindow::switchDisk(const std::string& dropped) {
     title = disk.title;
     hwnd->setTitle(title.c_str());
     skin.wearSkin(hwnd, disk.skin);
-    presented.firstFrame = true; // the next frame paints the whole window anew
     // Unpaused, it also ends a stop the media controls asked for (MediaControl.h).
     presentation::changeDisk(show, disk);
 }
