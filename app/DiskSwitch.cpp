@@ -48,7 +48,8 @@ void refuseDisk(const std::string& dropped, const std::vector<disk::Problem>& pr
 } // namespace
 
 void AppWindow::switchDisk(const std::string& dropped) {
-    const std::filesystem::path where(dropped);
+    // The window system names the file in UTF-8, whatever the system's own encoding of paths.
+    const std::filesystem::path where(std::u8string(dropped.begin(), dropped.end()));
     if (!isDisk(where)) {
         platform::report("APP", "%s is not a disk: drop a disk's folder or its %s onto the window",
                          dropped.c_str(), tables::manifestName);

@@ -20,7 +20,7 @@ enum class MessageType {
     Destroy, // the window is being closed (window manager, Alt+F4)
     Quit,    // posted by postQuitMessage; ends the message loop
     Media,   // command: a platform::MediaAction, from a media key or the session bus
-    Drop,    // path: a file or folder dropped onto the window
+    Drop,    // path: a file or folder dropped onto the window, in UTF-8
     Other,   // anything else: default processing
 };
 

@@ -147,7 +147,8 @@ TEST_F(DiskDropTest, ADisksSkinShowsInTheBuiltInShape) {
 }
 
 TEST_F(DiskDropTest, ADroppedDiskTakesOverTitleListSkinAndSound) {
-    const fs::path folder = makeDisk("dropped", "Dropped Tunes", "X", 2, true);
+    // A name a file manager sends percent-encoded: a space and a letter outside ASCII.
+    const fs::path folder = makeDisk("dropped tun\xC3\xA9s", "Dropped Tunes", "X", 2, true);
     behindRed();
     ASSERT_TRUE(bus.ok()) << "dbus-daemon did not start";
     launch({{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
