@@ -2,9 +2,11 @@
 // server. The skin is the built-in one tinted green (SkinFiles.h): the screen, over a red window
 // behind, shows its pictures wherever the built-in skin's shape lets the window show, and red
 // elsewhere. Drops go through the X drag-and-drop protocol as a file manager's would
-// (XdndSource.h): a sound disk takes over the title, the list, the skin and the sound; a disk
+// (XdndSource.h): a sound disk takes over the title, the list, the skin, the media controls and
+// the sound (the track that played fades out, the new one follows bit for bit); a disk
 // with a problem is said on stderr as disk.toml:LINE and in a box, and the disk that plays goes
 // on; a file that is no disk is said in one line.
+#include "audio/PcmFade.h"
 #include "disk/BuiltInDisk.h"
 #include "disk/SkinCheck.h"
 #include "platform/GifPicture.h"
@@ -17,6 +19,7 @@
 #include "tests/support/SkinFiles.h"
 #include "tests/support/XdndSource.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -156,10 +159,6 @@ TEST_F(DiskDropTest, ADroppedDiskTakesOverTitleListSkinAndSound) {
     ASSERT_TRUE(heard(audioPath, trackOpening(0)));
     const int titlesBefore = brightInList();
     ASSERT_TRUE(playerctlSays({"metadata", "xesam:album"}, builtInTitle));
-    ASSERT_EQ(testsupport::runCommand({"playerctl", "--player=glasswing", "stop"},
-                                      {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}),
-              0);
-    ASSERT_TRUE(playerctlSays({"status"}, "Stopped"));
 
     ASSERT_TRUE(drop(folder));
     EXPECT_EQ(xserver->findWindow("Dropped Tunes"), window) << musicdisk->stderrText();
@@ -167,14 +166,40 @@ TEST_F(DiskDropTest, ADroppedDiskTakesOverTitleListSkinAndSound) {
     EXPECT_TRUE(heard(audioPath, trackOpening(2))) << "the dropped disk's track is not heard";
     EXPECT_TRUE(playerctlSays({"metadata", "xesam:album"}, "Dropped Tunes"));
     EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, "X"));
-    EXPECT_TRUE(playerctlSays({"status"}, "Playing")) << "the stop asked for before the drop held on";
     // Six titles of up to 14 letters give way to one of a single letter.
     EXPECT_TRUE(eventually([&] { return brightInList() * 4 < titlesBefore; }))
         << titlesBefore << " bright list pixels before the drop, " << brightInList() << " after";
     std::string report;
     EXPECT_TRUE(skinShows(folder / "skin", report)) << report;
-    EXPECT_TRUE(musicdisk->running());
     EXPECT_EQ(musicdisk->stderrText().find("disk.toml:"), std::string::npos) << musicdisk->stderrText();
+
+    // What the device played: the first track bit for bit up to the switch, its last 5 ms
+    // faded out by the switch's own ramp, then the dropped disk's track from its first sound,
+    // two seconds of it bit for bit.
+    const std::string first = decodedTrack(0), track = decodedTrack(2);
+    auto firstSound = [](const std::string& pcm) {
+        const std::size_t sound = pcm.find_first_not_of('\0');
+        return sound - sound % 4;
+    };
+    const std::size_t twoSeconds = 2 * 44100 * 4;
+    ASSERT_TRUE(heard(audioPath, track.substr(firstSound(track) + twoSeconds, 4096)));
+    key("Escape");
+    ASSERT_TRUE(musicdisk->waitExit(10s).has_value()) << "the musicdisk hung after the drop";
+    const std::string played = readFile(audioPath);
+    const std::size_t at = played.find(track.substr(firstSound(track), 44100 * 4));
+    ASSERT_NE(at, std::string::npos)
+        << "the first second of the dropped disk's track was not played as decoded";
+    ASSERT_GE(played.size(), at + twoSeconds);
+    EXPECT_EQ(played.compare(at, twoSeconds, track, firstSound(track), twoSeconds), 0)
+        << "its track did not play on unbroken";
+    const std::size_t start = firstSound(played),
+                      ramp = static_cast<std::size_t>(platform::fadeFrames(44100));
+    ASSERT_GE(at, start + ramp * 4);
+    std::string ending = first.substr(firstSound(first), at - start);
+    platform::applyFade(reinterpret_cast<std::int16_t*>(ending.data() + ending.size() - ramp * 4),
+                        static_cast<int>(ramp), 2, 0, static_cast<int>(ramp), platform::FadeDirection::Out);
+    EXPECT_EQ(played.compare(start, at - start, ending), 0)
+        << "the first track did not end in the switch's fade";
 }
 
 TEST_F(DiskDropTest, WhatIsNoSoundDiskLeavesTheDiskPlaying) {
