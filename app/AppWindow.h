@@ -63,6 +63,10 @@ class AppWindow {
     void saveSession();
 
   private:
+    // A disk folder or disk.toml dropped onto the window: read and checked as at start, it plays
+    // in place of this one when sound (DiskSwitch.cpp); otherwise its problems are said, and shown
+    // in a box, and this disk goes on.
+    void switchDisk(const std::string& dropped);
     void messageLoop();
     // One frame: the show's tick, then the strips into the window.
     void frame();

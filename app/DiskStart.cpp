@@ -36,11 +36,6 @@ std::string decodeProblem(audio::Decoder& decoder) {
     return decoder.error() + " after " + std::to_string(frames / decoder.rate()) + " s";
 }
 
-void sayProblems(const std::vector<disk::Problem>& problems) {
-    for (const disk::Problem& problem : problems)
-        std::fprintf(stderr, "%s\n", disk::describe(problem).c_str());
-}
-
 std::vector<std::string> builtInFileNames() {
     std::vector<std::string> names;
     for (const disk::Track& track : disk::builtInDisk(".").tracks)
@@ -74,6 +69,17 @@ std::vector<disk::Problem> trackProblems(const disk::Disk& disk) {
             problems.push_back({track.line, track.file + " ends early: " + damage});
     }
     return problems;
+}
+
+bool isDisk(const fs::path& where) {
+    std::error_code error;
+    if (fs::is_directory(where, error)) return holdsManifest(where);
+    return where.filename() == tables::manifestName && fs::is_regular_file(where, error);
+}
+
+void sayProblems(const std::vector<disk::Problem>& problems) {
+    for (const disk::Problem& problem : problems)
+        std::fprintf(stderr, "%s\n", disk::describe(problem).c_str());
 }
 
 disk::Disk findBuiltInDisk() {

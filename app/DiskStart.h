@@ -40,6 +40,12 @@ std::vector<disk::Problem> trackProblems(const disk::Disk& disk);
 // problems were said, or, with `check`, after the whole check.
 int prepareDisk(const std::string& named, bool check, disk::Disk& disk, bool& builtIn);
 
+// Whether `where` is a disk: a folder holding a disk.toml, or a disk.toml.
+bool isDisk(const std::filesystem::path& where);
+
+// Says each problem on stderr as "disk.toml:LINE: what is wrong".
+void sayProblems(const std::vector<disk::Problem>& problems);
+
 // The built-in disk, its tracks in the folder the lookup finds.
 disk::Disk findBuiltInDisk();
 

@@ -1,5 +1,8 @@
 #include "app/SkinPictures.h"
 
+#include "disk/SkinCheck.h"
+#include "disk/SmallFile.h"
+#include "platform/Report.h"
 #include "platform/Resources.h"
 #include "tables/WindowTable.h"
 
@@ -36,9 +39,13 @@ platform::Picture* loadSkinPicture(platform::Window*, const unsigned char* bytes
 
 bool SkinPictures::listSkinPicture(platform::Window* window, int resourceId, int x, int y) {
     const platform::EmbeddedResource* resource = platform::findResource(resourceId);
-    if (resource == nullptr) return false;
+    return resource != nullptr && listSkinPicture(window, resource->bytes, resource->size, x, y);
+}
+
+bool SkinPictures::listSkinPicture(platform::Window* window, const unsigned char* bytes, std::size_t size,
+                                   int x, int y) {
     auto* record = new SkinPicture{};
-    record->picture = loadSkinPicture(window, resource->bytes, resource->size, record->width, record->height,
+    record->picture = loadSkinPicture(window, bytes, size, record->width, record->height,
                                       record->himetricWidth, record->himetricHeight);
     if (record->picture == nullptr) {
         delete record;
@@ -55,19 +62,42 @@ bool SkinPictures::listSkinPicture(platform::Window* window, int resourceId, int
 }
 
 SkinPictures::~SkinPictures() {
+    clear();
+}
+
+void SkinPictures::clear() {
     while (skinHead != nullptr) {
         SkinPicture* next = skinHead->next;
         delete skinHead->picture;
         delete skinHead;
         skinHead = next;
     }
+    skinCount = 0;
 }
 
-void SkinPictures::addSkinPicture(platform::Window* window, int resourceId, int x, int y) {
-    if (!listSkinPicture(window, resourceId, x, y)) return;
+void SkinPictures::wearSkin(platform::Window* window, const std::filesystem::path& folder) {
+    clear();
+    for (const tables::SkinPiece& piece : tables::skinPieces) {
+        const std::string bytes = skinPictureBytes(folder, piece);
+        listSkinPicture(window, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), piece.x,
+                        piece.y);
+    }
     drawSkinPictures(window, window->surface());
     window->updateAll();
     window->refreshShape(); // a layered window takes its shape from what the skin painted
+}
+
+std::string skinPictureBytes(const std::filesystem::path& folder, const tables::SkinPiece& piece) {
+    if (!folder.empty()) {
+        const std::filesystem::path path = folder / disk::skinPictureName(piece);
+        std::string bytes, reason;
+        if (disk::readSmallFile(path, disk::maxSkinPictureBytes, bytes, reason)) return bytes;
+        platform::report("APP", "cannot read the skin picture %s (%s); the built-in one shows instead",
+                         path.string().c_str(), reason.c_str());
+    }
+    const platform::EmbeddedResource* resource = platform::findResource(piece.resourceId);
+    if (resource == nullptr) return {};
+    return std::string(reinterpret_cast<const char*>(resource->bytes), resource->size);
 }
 
 void SkinPictures::drawSkinPictures(platform::Window* window, const platform::Surface& surface) const {
@@ -90,7 +120,7 @@ void drawSkinPicture(const SkinPicture& record, const platform::Surface& surface
     }
 }
 
-std::vector<OpaqueRun> opaqueWindow() {
+std::vector<OpaqueRun> opaqueWindow(const std::filesystem::path& skinFolder) {
     using tables::windowHeight, tables::windowWidth;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(windowWidth) * windowHeight,
                                       tables::keyColour);
@@ -100,10 +130,10 @@ std::vector<OpaqueRun> opaqueWindow() {
             std::fill_n(pixels.begin() + y * windowWidth + s.windowX, s.width, 0u);
     for (const tables::SkinPiece& piece : tables::skinPieces) {
         SkinPicture record{};
-        const platform::EmbeddedResource* resource = platform::findResource(piece.resourceId);
-        if (resource == nullptr) continue;
-        record.picture = loadSkinPicture(nullptr, resource->bytes, resource->size, record.width,
-                                         record.height, record.himetricWidth, record.himetricHeight);
+        const std::string bytes = skinPictureBytes(skinFolder, piece);
+        record.picture =
+            loadSkinPicture(nullptr, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                            record.width, record.height, record.himetricWidth, record.himetricHeight);
         if (record.picture == nullptr) continue;
         record.x = piece.x, record.y = piece.y;
         drawSkinPicture(record, surface);

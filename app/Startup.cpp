@@ -73,8 +73,7 @@ int AppWindow::run() {
     setupPixelFormat();
     presentation::setupScene(show, render::RenderTarget{&renderDC, &glContext, &width, &height}, disk);
     makeLayered(hwnd, tables::windowAlpha);
-    for (const tables::SkinPiece& piece : tables::skinPieces)
-        skin.addSkinPicture(hwnd, piece.resourceId, piece.x, piece.y);
+    skin.wearSkin(hwnd, disk.skin);
 
     frameTimer.interval = 300;
     frameTimer.start();
@@ -102,7 +101,7 @@ void AppWindow::restoreSession() {
     keepStateFile = load == SessionLoad::Unreadable;
     if (load != SessionLoad::Loaded) return;
     show.selection.listPosition = static_cast<float>(state.row);
-    if (state.hasPosition && windowShowsOnAScreen(state.x, state.y, hwnd->scale(), opaqueWindow(),
+    if (state.hasPosition && windowShowsOnAScreen(state.x, state.y, hwnd->scale(), opaqueWindow(disk.skin),
                                                   platform::Window::screenBounds()))
         hwnd->move(state.x, state.y);
 }
@@ -145,7 +144,10 @@ bool AppWindow::loopIteration() {
     }
     if (hwnd->waitMessage(message, wait)) {
         if (message.type == platform::MessageType::Quit) return false;
-        windowProc({show, hotRects, drag}, hwnd, message);
+        if (message.type == platform::MessageType::Drop)
+            switchDisk(message.path);
+        else
+            windowProc({show, hotRects, drag}, hwnd, message);
     }
     drag.followDrag();
     frameTimer.poll();

@@ -9,9 +9,6 @@
 namespace disk {
 namespace {
 
-// A GIF of the largest side, uncompressed, is about 16 MiB; nothing larger is a skin picture.
-constexpr std::size_t maxPictureBytes = std::size_t{platform::maxPictureSide} * platform::maxPictureSide;
-
 std::string size(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
@@ -23,7 +20,7 @@ std::string pictureProblem(const std::filesystem::path& folder, const std::strin
     if (!resolveInside(folder, name, path, reason)) return reason;
     if (std::string problem = regularFileProblem(path, name); !problem.empty()) return problem;
     std::string bytes;
-    if (!readSmallFile(path, maxPictureBytes, bytes, reason)) return "'" + name + "': " + reason;
+    if (!readSmallFile(path, maxSkinPictureBytes, bytes, reason)) return "'" + name + "': " + reason;
     platform::Picture picture;
     if (!platform::decodeGif(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), picture))
         return "'" + name + "' is not a GIF picture that decodes";
@@ -35,6 +32,10 @@ std::string pictureProblem(const std::filesystem::path& folder, const std::strin
 
 } // namespace
 
+std::string skinPictureName(const tables::SkinPiece& piece) {
+    return std::to_string(piece.resourceId) + tables::skinPictureExtension;
+}
+
 std::vector<std::string> skinProblems(const std::filesystem::path& folder, std::string_view spelled,
                                       std::filesystem::path& resolved) {
     std::string reason;
@@ -44,8 +45,7 @@ std::vector<std::string> skinProblems(const std::filesystem::path& folder, std::
     std::string prefix(spelled);
     while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
     for (const tables::SkinPiece& piece : tables::skinPieces) {
-        const std::string name =
-            prefix + "/" + std::to_string(piece.resourceId) + tables::skinPictureExtension;
+        const std::string name = prefix + "/" + skinPictureName(piece);
         if (std::string problem = pictureProblem(folder, name, piece); !problem.empty())
             problems.push_back(problem);
     }

@@ -5,6 +5,8 @@
 // carries its distance in units of 120 per notch, positive when rolled away from the user.
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // What a media key or the session bus asks for; carried in a Media message's command.
@@ -18,6 +20,7 @@ enum class MessageType {
     Destroy, // the window is being closed (window manager, Alt+F4)
     Quit,    // posted by postQuitMessage; ends the message loop
     Media,   // command: a platform::MediaAction, from a media key or the session bus
+    Drop,    // path: a file or folder dropped onto the window, in UTF-8
     Other,   // anything else: default processing
 };
 
@@ -35,6 +38,7 @@ struct Message {
     int wheelDistance = 0;
     int command = 0;
     int x = 0, y = 0;
+    std::string path;
 };
 
 } // namespace platform

@@ -83,6 +83,14 @@ Message translate(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) message.type = MessageType::Destroy;
         break;
+    case SDL_DROPFILE: // a file or folder dropped onto the window; the name is ours to free
+        message.type = MessageType::Drop;
+        message.path = event.drop.file;
+        SDL_free(event.drop.file);
+        break;
+    case SDL_DROPTEXT: // dropped text names no disk
+        SDL_free(event.drop.file);
+        break;
     case SDL_QUIT: // the last window closed, or an interrupt signal: both end the program
         message.type = MessageType::Destroy;
         break;
@@ -156,6 +164,10 @@ void Window::resizeSurface(int width, int height) {
 void Window::destroy() {
     if (window != nullptr) SDL_DestroyWindow(window);
     window = nullptr;
+}
+
+void Window::setTitle(const char* title) {
+    SDL_SetWindowTitle(window, title);
 }
 
 void Window::show() {

@@ -60,6 +60,7 @@ class Window {
     int scale() const { return pixelScale; }
 
     bool create(const char* title, int x, int y, int width, int height, std::string& reason);
+    void setTitle(const char* title);
     void destroy();
 
     // Shows the window with its background filled white, the colour of a window's client area;

@@ -18,6 +18,10 @@ void SceneLayers::forgetKeptIfChanged(const SceneView& view) {
     noTracks = view.noTracks;
 }
 
+void SceneLayers::forgetKept() {
+    kept.fill(false);
+}
+
 // The layer buffers, made on the first frame that may use them: from then on the scene is drawn
 // into them. Without them every frame is drawn whole.
 bool SceneLayers::layersAvailable() {

@@ -39,6 +39,9 @@ class SceneLayers {
     // from the phase's kept layer where it holds the first two gears and the rows.
     void drawBackground(SceneGl& gl, const SceneView& view);
 
+    // The rows' texts changed (another disk): no kept layer holds them.
+    void forgetKept();
+
     // Off: the slow path, every layer drawn every frame.
     bool reuseLayers = true;
 

@@ -26,17 +26,33 @@ void follow(Show& show, const SelectionStep& step) {
     if (step.landed) openRow(show, step.row);
 }
 
+// The disk's texts in place, the scroller from its start; nothing said yet of its tracks.
+void showDisk(Show& show, const disk::Disk& disk) {
+    show.playlist = playlistOf(disk);
+    show.scroller.setText(disk.scroller);
+    show.scroller.scrollIndex = 0;
+    show.scroller.scrollPixel = 0;
+    show.reportedTracks.clear();
+    show.noTrackReported = false;
+    show.nonePlayable = false;
+}
+
 } // namespace
 
 void setupScene(Show& show, const render::RenderTarget& target, const disk::Disk& disk) {
-    show.playlist = playlistOf(disk);
     show.scene.create(target);
-    show.scroller.setText(disk.scroller);
+    showDisk(show, disk);
     show.scroller.scrollColour[0] = show.scroller.scrollColour[1] = show.scroller.scrollColour[2] = 1;
-    show.scroller.scrollIndex = 0;
     show.textPhase = 0;
     openRow(show, static_cast<std::size_t>(show.selection.listPosition));
     show.selection.paused = false;
+}
+
+void changeDisk(Show& show, const disk::Disk& disk) {
+    showDisk(show, disk);
+    show.selection = Selection{};
+    show.scene.layers.forgetKept();
+    openRow(show, 0);
 }
 
 void selectNext(Show& show) {

@@ -53,6 +53,10 @@ struct Show {
 // and the first track (the row the selection stands on) asked for.
 void setupScene(Show& show, const render::RenderTarget& target, const disk::Disk& disk);
 
+// Another disk in place of the one shown: its playlist and scroller, the list on its first row,
+// unpaused, and that row's track asked for (the one that plays stops as at any switch).
+void changeDisk(Show& show, const disk::Disk& disk);
+
 void selectNext(Show& show);
 void selectPrevious(Show& show);
 void togglePause(Show& show);

@@ -157,6 +157,9 @@ bool Window::create(const char* title, int x, int y, int width, int height, std:
     return true;
 }
 
+// The page keeps its own title.
+void Window::setTitle(const char*) {}
+
 void Window::destroy() {
     posted.clear();
 }

@@ -1,7 +1,12 @@
 #include "app/SkinPictures.h"
+#include "disk/SkinCheck.h"
 #include "platform/GifPicture.h"
 #include "platform/Resources.h"
 #include "tables/WindowTable.h"
+#include "tests/support/OggFiles.h"
+#include "tests/support/SkinFiles.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 #include <string>
@@ -123,6 +128,33 @@ TEST_F(AssembledSkinTest, StripFramesHoldNoKeyColourAndTheCornersAreKey) {
     // The four button stars are solid under their hot rectangles' centres.
     for (auto [x, y] : {std::pair{72, 112}, std::pair{89, 170}, std::pair{52, 224}, std::pair{91, 277}})
         EXPECT_NE(at(x, y), tables::keyColour) << x << ", " << y;
+}
+
+// A disk's skin folder, the built-in skin tinted: its pictures are the folder's, its shape the
+// built-in one's; a picture gone from it is said and the built-in one stands in.
+TEST(DiskSkinTest, PicturesComeFromTheFolderAndAMissingOneFromTheProgram) {
+    testsupport::TempDir work;
+    const std::filesystem::path folder = work.path("skin");
+    ASSERT_TRUE(testsupport::writeTintedSkin(folder, testsupport::greenTint));
+    auto runs = [](const std::vector<OpaqueRun>& all) {
+        std::vector<std::tuple<int, int, int>> out;
+        for (const OpaqueRun& r : all) out.emplace_back(r.y, r.left, r.right);
+        return out;
+    };
+    EXPECT_EQ(runs(opaqueWindow(folder)), runs(opaqueWindow()));
+
+    const tables::SkinPiece& gone = tables::skinPieces[1];
+    const platform::EmbeddedResource* builtIn = platform::findResource(gone.resourceId);
+    const std::string builtInBytes(reinterpret_cast<const char*>(builtIn->bytes), builtIn->size);
+    const std::filesystem::path file = folder / disk::skinPictureName(gone);
+    EXPECT_EQ(skinPictureBytes(folder, gone), testsupport::readBytes(file.string()));
+    EXPECT_NE(skinPictureBytes(folder, gone), builtInBytes);
+    std::filesystem::remove(file);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(skinPictureBytes(folder, gone), builtInBytes);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot read the skin picture " + file.string()), std::string::npos) << said;
+    EXPECT_EQ(skinPictureBytes({}, gone), builtInBytes);
 }
 
 } // namespace
