@@ -11,8 +11,8 @@
 // `longestDropout` later) is counted and passed over inside a track, but the track's last
 // `exactEnd` must arrive whole, which is what a cut end would break.
 #include "audio/PcmFade.h"
-#include "tables/Tracks.h"
 #include "tests/e2e/Musicdisk.h"
+#include "tests/support/BuiltInTracks.h"
 #include "tests/support/PulseServer.h"
 
 #include <algorithm>
@@ -80,7 +80,7 @@ class SoundServerTest : public MusicdiskTest {
     }
     // Writes row `row`'s track, `seconds` long, and returns its decode.
     std::string writeRow(int row, double seconds) {
-        std::string path = work.path(tables::trackRows[row].file);
+        std::string path = work.path(testsupport::builtInTracks()[row].file);
         testsupport::writeTone(path, captureFormat.rate, captureFormat.channels,
                                static_cast<long>(seconds * captureFormat.rate), false, 1.0 + 0.25 * row);
         return testsupport::decodeAll(path);
@@ -339,7 +339,7 @@ TEST_F(SoundServerTest, SpaceAndDownFadeOutAndResumeGoesOnAtTheNextSample) {
 TEST_F(SoundServerTest, UnplayableTracksAreSaidOnceAndSkipped) {
     std::vector<std::string> tracks;
     for (int row : {0, 2, 4, 5}) tracks.push_back(writeRow(row, 0.6));
-    std::ofstream(work.path(tables::trackRows[3].file)) << "not a sound file, only text";
+    std::ofstream(work.path(testsupport::builtInTracks()[3].file)) << "not a sound file, only text";
     start();
     ASSERT_TRUE(captured(tracks.back().substr(tracks.back().size() - 4096)))
         << "the last track was not played";
@@ -353,13 +353,14 @@ TEST_F(SoundServerTest, UnplayableTracksAreSaidOnceAndSkipped) {
     }
     std::string said = stderrLines("tracks/");
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
-    EXPECT_NE(said.find(tables::trackRows[1].file), std::string::npos) << said;
-    EXPECT_NE(said.find(tables::trackRows[3].file), std::string::npos) << said;
+    EXPECT_NE(said.find(testsupport::builtInTracks()[1].file), std::string::npos) << said;
+    EXPECT_NE(said.find(testsupport::builtInTracks()[3].file), std::string::npos) << said;
 }
 
 TEST_F(SoundServerTest, WithNoPlayableTrackItKeepsRunningAndSaysSoOnce) {
     // The folder holds all six names (so it is the one used), but none of them is a track.
-    for (const tables::TrackRow& row : tables::trackRows) std::ofstream(work.path(row.file)) << "only text";
+    for (const disk::Track& row : testsupport::builtInTracks())
+        std::ofstream(work.path(row.file)) << "only text";
     start();
     ASSERT_TRUE(eventually([&] { return !stderrLines("AUDIO").empty(); }, heardWithin)) << "nothing was said";
     for (const char* name : {"Down", "Down", "Up", "space"}) key(name);
@@ -380,7 +381,7 @@ TEST_F(SoundServerTest, MixersSeeTheApplicationTheTrackTitleTheMusicRoleAndThePa
     std::string listed = inputs();
     EXPECT_NE(listed.find("application.name = \"Glasswing\""), std::string::npos) << listed;
     EXPECT_NE(listed.find("media.role = \"music\""), std::string::npos) << listed;
-    EXPECT_NE(listed.find(std::string("media.name = \"") + tables::trackRows[0].title + "\""),
+    EXPECT_NE(listed.find(std::string("media.name = \"") + testsupport::builtInTracks()[0].title + "\""),
               std::string::npos)
         << listed;
     key("space");
@@ -390,7 +391,7 @@ TEST_F(SoundServerTest, MixersSeeTheApplicationTheTrackTitleTheMusicRoleAndThePa
     EXPECT_TRUE(eventually([&] { return inputs().find("Corked: no") != std::string::npos; }, heardWithin))
         << inputs();
     key("Down");
-    std::string nextName = std::string("media.name = \"") + tables::trackRows[1].title + "\"";
+    std::string nextName = std::string("media.name = \"") + testsupport::builtInTracks()[1].title + "\"";
     EXPECT_TRUE(eventually([&] { return inputs().find(nextName) != std::string::npos; }, heardWithin))
         << inputs();
 }
