@@ -57,6 +57,8 @@ class MusicdiskTest : public ::testing::Test {
     // What launch starts, and where.
     std::string binary = GLASSWING_BINARY;
     std::string workDir = GLASSWING_BUILD_DIR;
+    // The title of the window launch waits for: the disk's.
+    std::string windowTitle = "Glasswing Musicdisk";
     // How long launch waits for the window to be mapped.
     int windowTimeoutMs = 10000;
 };
