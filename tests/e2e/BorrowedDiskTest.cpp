@@ -2,8 +2,8 @@
 // funnyboat and a Scream Tracker 3 and an Impulse Tracker module from pingus-data, copied into a
 // folder with a disk.toml. `glasswing --check` finds it sound; started on it, the musicdisk's
 // window bears the disk's title, and a private PulseAudio's sink receives the Ogg sample for
-// sample as libvorbisfile decodes it and, after Down, the module sample for sample as libopenmpt
-// renders it (SinkCapture.h follows each).
+// sample as libvorbisfile decodes it and, after Down and Down again, each module sample for
+// sample as libopenmpt renders it (SinkCapture.h follows each).
 #include "audio/WaveOutDriver.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/ModuleRender.h"
@@ -66,17 +66,23 @@ class BorrowedDiskTest : public MusicdiskTest {
     static std::string opening(const std::string& sound) {
         return testsupport::fromFirstSound(sound).substr(0, testsupport::bytesOf(compared));
     }
-    // Follows `track`'s opening through the sink from capture byte `from` on, once its last
-    // frames have arrived.
-    void expectHeard(const std::string& track, const char* what, std::size_t from = 0) {
-        const std::string probe = track.substr(track.size() - 4096);
-        ASSERT_TRUE(
-            eventually([&] { return pulse.recorded().find(probe, from) != std::string::npos; }, heardWithin))
+    // Follows `track`'s opening through the sink from capture byte `from` on, once all of it can
+    // have arrived. (Tracker music repeats itself sample for sample: a piece of its end may well
+    // be heard before the end itself, so only its beginning is looked for.)
+    void expectHeard(const std::string& track, const std::string& what, std::size_t from = 0) {
+        const std::string beginning = track.substr(testsupport::bytesOf(testsupport::trackLead), 1024);
+        std::size_t at = std::string::npos;
+        ASSERT_TRUE(eventually(
+            [&] { return (at = pulse.recorded().find(beginning, from)) != std::string::npos; }, heardWithin))
             << what << " was not heard\n"
             << musicdisk->stderrText();
+        ASSERT_TRUE(
+            eventually([&] { return pulse.recorded().size() > at + track.size() + testsupport::bytesOf(1s); },
+                       heardWithin))
+            << "the sink stopped receiving";
         const testsupport::Followed f = testsupport::follow(pulse.recorded(), track, from);
-        EXPECT_TRUE(f.whole) << what << ": " << f.why;
-        RecordProperty(std::string(what) + " dropouts", f.dropouts);
+        EXPECT_TRUE(f.whole) << what << ": " << f.why << " (after " << f.dropouts
+                             << " dropouts of the server)";
     }
     // Whether the sound server plays a stream named after the track `title`.
     bool playing(const std::string& title) {
@@ -89,7 +95,7 @@ class BorrowedDiskTest : public MusicdiskTest {
     testsupport::PulseServer pulse;
 };
 
-TEST_F(BorrowedDiskTest, PassesTheCheckAndPlaysTheOggThenAfterDownTheModuleSampleForSample) {
+TEST_F(BorrowedDiskTest, PassesTheCheckAndPlaysTheOggThenAfterDownEachModuleSampleForSample) {
     testsupport::ChildProcess check({GLASSWING_BINARY, "--check", folder.string()},
                                     {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, work.path(""));
     const std::optional<int> checked = check.waitExit(120s);
@@ -111,17 +117,22 @@ TEST_F(BorrowedDiskTest, PassesTheCheckAndPlaysTheOggThenAfterDownTheModuleSampl
     EXPECT_TRUE(eventually([&] { return playing("FUNNY BOAT"); }, heardWithin));
     expectHeard(ogg, "the Ogg piece");
 
-    const std::size_t downAt = pulse.recorded().size();
-    key("Down");
+    // Down and Down again: each module as libopenmpt renders it at the rate the player asks for.
     audio::WaveOutDriver driver;
-    driver.setDefaults(); // the rate a module is rendered at
-    const std::vector<std::int16_t> render = testsupport::renderModule(
-        testsupport::readBytes((folder / "music/giirm.s3m").string()), driver.sampleRate);
-    const std::string module =
-        opening(std::string(reinterpret_cast<const char*>(render.data()), render.size() * 2));
-    ASSERT_FALSE(module.empty()) << "libopenmpt cannot render the module";
-    EXPECT_TRUE(eventually([&] { return playing("GIIRM"); }, heardWithin));
-    expectHeard(module, "the module", downAt);
+    driver.setDefaults();
+    for (const auto& [file, title] :
+         {std::pair{"music/giirm.s3m", "GIIRM"}, std::pair{"music/matth.it", "MATTH"}}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::int16_t> render =
+            testsupport::renderModule(testsupport::readBytes((folder / file).string()), driver.sampleRate);
+        const std::string module =
+            opening(std::string(reinterpret_cast<const char*>(render.data()), render.size() * 2));
+        ASSERT_FALSE(module.empty()) << "libopenmpt cannot render " << file;
+        const std::size_t downAt = pulse.recorded().size();
+        key("Down");
+        EXPECT_TRUE(eventually([&] { return playing(title); }, heardWithin));
+        expectHeard(module, file, downAt);
+    }
 }
 
 } // namespace
