@@ -11,7 +11,7 @@
 // Each round prints the musicdisk's threads (CPU share, context switches a second), the totals
 // and the ratios; the end prints the medians over the rounds and the peak resident sizes.
 #include "bench/ProcessStats.h"
-#include "tables/Tracks.h"
+#include "tests/support/BuiltInTracks.h"
 #include "tests/support/OggFiles.h"
 #include "tests/support/Process.h"
 #include "tests/support/Xvfb.h"
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cpu_share: Xvfb did not start\n");
         return 1;
     }
-    const std::string track = std::string(GLASSWING_BUILD_DIR) + "/" + tables::trackRows[0].file;
+    const std::string track = std::string(GLASSWING_BUILD_DIR) + "/" + testsupport::builtInTracks()[0].file;
     const std::string mpv = findMpv();
     std::vector<double> musicdiskShares, referenceShares, ratios, mpvShares, mpvRatios;
     long musicdiskPeak = 0, referencePeak = 0, mpvPeak = 0;

@@ -12,7 +12,7 @@
 // and Up take turns, so the next track is always known. The null sink renders a little ahead of
 // real time (its latency, about a fragment), so the figures are those a listener hears to within
 // about 10 ms. Every trial is printed with the median, so a busy machine's outliers show.
-#include "tables/Tracks.h"
+#include "tests/support/BuiltInTracks.h"
 #include "tests/support/OggFiles.h"
 #include "tests/support/PulseServer.h"
 #include "tests/support/Xvfb.h"
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(work.path("tracks"));
     std::vector<std::string> decoded;
     for (int row = 0; row < 6; ++row) {
-        const std::string path = work.path(tables::trackRows[row].file);
+        const std::string path = work.path(testsupport::builtInTracks()[row].file);
         testsupport::writeTone(path, captureFormat.rate, captureFormat.channels, 60L * captureFormat.rate,
                                false, 1.0 + 0.25 * row);
         decoded.push_back(testsupport::decodeAll(path));

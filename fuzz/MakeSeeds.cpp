@@ -3,8 +3,8 @@
 // text the scene lays out, a track of every format the decoders read, and the built-in disk's
 // manifest with a few others.
 //   make_fuzz_seeds FOLDER   (FOLDER/track, gif, text, decoder and disk are made)
+#include "disk/BuiltInDisk.h"
 #include "platform/Resources.h"
-#include "tables/Tracks.h"
 #include "tests/support/TrackFiles.h"
 #include "tools/oggenc/OggEncoder.h"
 
@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
                 .write(reinterpret_cast<const char*>(r->bytes), static_cast<std::streamsize>(r->size));
 
     int n = 0;
-    for (const tables::TrackRow& row : tables::trackRows)
-        for (const char* text : {row.title, row.description})
+    for (const disk::Track& track : disk::builtInDisk(".").tracks)
+        for (const std::string& text : {track.title, disk::descriptionText(track)})
             std::ofstream(folder / "text" / (std::to_string(n++) + ".txt"), std::ios::binary) << text;
     writeDecoderSeeds(folder / "decoder");
     writeDiskSeeds(folder / "disk");

@@ -14,10 +14,11 @@ packages=(
   libsdl2-dev libegl-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
   libvorbis-dev libogg-dev libgif-dev libpng-dev
   # a disk's manifest, the decoders of every track format, the encoders their tests make Opus and
-  # FLAC with, and real tracker modules by others (games' ProTracker music, 1.5 MB, and Impulse
-  # Tracker and Scream Tracker 3 music, 12 MB)
+  # FLAC with, and real music by others (games' ProTracker music, 1.5 MB, Impulse Tracker and
+  # Scream Tracker 3 music, 12 MB, and an Ogg Vorbis piece, 3.6 MB, in a game of 20 MB with its
+  # dependencies)
   libtomlplusplus-dev libopenmpt-dev libopusfile-dev libflac-dev opus-tools flac
-  tecnoballz-data pingus-data
+  tecnoballz-data pingus-data funnyboat
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxtst-dev libxrandr-dev
   xvfb xdotool x11-apps x11-utils openbox picom weston xwayland

@@ -3,9 +3,9 @@
 // file. In each the musicdisk must quit on Escape or a signal at once, take its boxes with it and
 // leave the state file whole.
 #include "app/SessionState.h"
-#include "tables/Tracks.h"
 #include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
+#include "tests/support/BuiltInTracks.h"
 #include "tests/support/OggFiles.h"
 #include "tests/support/SessionBus.h"
 
@@ -52,7 +52,7 @@ class HostileShellTest : public MusicdiskTest {
     }
     bool stateIsWhole() {
         SessionState state;
-        return parseSessionState(readFile(statePath()), tables::trackCount, state);
+        return parseSessionState(readFile(statePath()), testsupport::builtInTrackCount(), state);
     }
     // Environment for a machine with no sound server and no ALSA device.
     std::map<std::string, std::string> noSoundDevice() {
@@ -117,10 +117,10 @@ TEST_F(HostileShellTest, TheBoxOfADeviceThatCannotOpenHoldsNothingAndGoesWithThe
 TEST_F(HostileShellTest, QuickStepsThroughDamagedTracksOnTheDummyDriverStillQuit) {
     testsupport::TempDir work;
     std::filesystem::create_directories(work.path("tracks"));
-    for (int row = 0; row < tables::trackCount; ++row) {
-        testsupport::writeTone(work.path(tables::trackRows[row].file), 44100, 2, 44100 * 2);
+    for (int row = 0; row < testsupport::builtInTrackCount(); ++row) {
+        testsupport::writeTone(work.path(testsupport::builtInTracks()[row].file), 44100, 2, 44100 * 2);
         // Past the headers: the track opens, then its stream breaks.
-        std::fstream file(work.path(tables::trackRows[row].file),
+        std::fstream file(work.path(testsupport::builtInTracks()[row].file),
                           std::ios::in | std::ios::out | std::ios::binary);
         file.seekp(6000);
         file << std::string(4000, '\x55');
@@ -188,7 +188,7 @@ TEST_F(HostileShellTest, AHangupOrAStderrNobodyReadsEndsInASavedSession) {
         ask(closedStderr ? Quit::Escape : Quit::Hangup);
         EXPECT_EQ(musicdisk->waitExit(quitTimeout), std::optional<int>(1));
         SessionState saved;
-        ASSERT_TRUE(parseSessionState(readFile(statePath()), tables::trackCount, saved));
+        ASSERT_TRUE(parseSessionState(readFile(statePath()), testsupport::builtInTrackCount(), saved));
         EXPECT_EQ(saved.x, 150) << "the session was not saved";
         binary = GLASSWING_BINARY;
         musicdisk.reset();
@@ -261,8 +261,9 @@ TEST_F(HostileShellTest, NoTrackThatPlaysIsShownInTheStripAndOverTheBus) {
     const int lineHeight = strip.height / 3;
     for (bool damaged : {true, false}) {
         SCOPED_TRACE(damaged ? "every track damaged" : "no folder holds a track");
-        for (int row = 0; row < tables::trackCount; ++row)
-            if (damaged) std::ofstream(work.path(tables::trackRows[row].file)) << std::string(3000, 'x');
+        for (int row = 0; row < testsupport::builtInTrackCount(); ++row)
+            if (damaged)
+                std::ofstream(work.path(testsupport::builtInTracks()[row].file)) << std::string(3000, 'x');
         workDir = work.path("");
         binary = damaged ? std::string(GLASSWING_BINARY) : elsewhere.path("glasswing");
         launch({{"DBUS_SESSION_BUS_ADDRESS", bus.address()},
@@ -294,8 +295,8 @@ TEST_F(HostileShellTest, NoTrackThatPlaysIsShownInTheStripAndOverTheBus) {
         key("Escape");
         EXPECT_EQ(musicdisk->waitExit(quitTimeout), std::optional<int>(1));
         musicdisk.reset();
-        for (int row = 0; row < tables::trackCount; ++row)
-            std::filesystem::remove(work.path(tables::trackRows[row].file));
+        for (int row = 0; row < testsupport::builtInTrackCount(); ++row)
+            std::filesystem::remove(work.path(testsupport::builtInTracks()[row].file));
     }
     binary = GLASSWING_BINARY;
 }

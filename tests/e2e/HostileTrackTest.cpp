@@ -2,9 +2,9 @@
 // track, a chained stream of thousands of links, whose open reads through every link, a track
 // followed by gigabytes of zeros, and damaged tracks stepped through quickly. The window must go
 // on drawing and take keys while they are dealt with, and the sound device must keep opening.
-#include "tables/Tracks.h"
 #include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
+#include "tests/support/BuiltInTracks.h"
 #include "tests/support/OggFiles.h"
 
 #include <chrono>
@@ -33,8 +33,9 @@ class HostileTrackTest : public MusicdiskTest {
   protected:
     void SetUp() override {
         std::filesystem::create_directories(work.path("tracks"));
-        for (int row = 0; row < tables::trackCount; ++row)
-            testsupport::writeTone(work.path(tables::trackRows[row].file), 44100, 2, 44100 * 4, false,
+        for (int row = 0; row < testsupport::builtInTrackCount(); ++row)
+            testsupport::writeTone(work.path(testsupport::builtInTracks()[row].file), 44100, 2, 44100 * 4,
+                                   false,
                                    1.5 + 0.25 * row); // none is the chain's tone (pitch 1)
         workDir = work.path("");
     }
@@ -58,7 +59,7 @@ class HostileTrackTest : public MusicdiskTest {
 };
 
 TEST_F(HostileTrackTest, AFifoNamedLikeATrackIsPassedOverAndEscapeStillQuits) {
-    const std::string fifo = work.path(tables::trackRows[0].file);
+    const std::string fifo = work.path(testsupport::builtInTracks()[0].file);
     std::filesystem::remove(fifo);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     launch();
@@ -73,7 +74,8 @@ TEST_F(HostileTrackTest, AFifoNamedLikeATrackIsPassedOverAndEscapeStillQuits) {
 }
 
 TEST_F(HostileTrackTest, FramesAndKeysGoOnWhileAManyLinkTrackOpens) {
-    const std::string chained = std::filesystem::canonical(work.path(tables::trackRows[1].file)).string();
+    const std::string chained =
+        std::filesystem::canonical(work.path(testsupport::builtInTracks()[1].file)).string();
     std::filesystem::remove(chained);
     testsupport::writeChain(chained, chainLinks, framesPerLink);
     // Every link of the chain is this tone (decoding the whole chain would open it once more).
@@ -105,14 +107,14 @@ TEST_F(HostileTrackTest, FramesAndKeysGoOnWhileAManyLinkTrackOpens) {
 // A whole track followed by 4 GiB of zeros (a sparse file): its open would scan every byte for
 // the last page. It is said on stderr and passed over, and the next track plays.
 TEST_F(HostileTrackTest, ATrackFollowedByGigabytesOfZerosIsSaidAndPassedOver) {
-    const std::string padded = work.path(tables::trackRows[0].file);
+    const std::string padded = work.path(testsupport::builtInTracks()[0].file);
     std::filesystem::resize_file(padded, std::filesystem::file_size(padded) + (4ull << 30));
-    const std::string next = testsupport::decodeAll(work.path(tables::trackRows[1].file));
+    const std::string next = testsupport::decodeAll(work.path(testsupport::builtInTracks()[1].file));
     launch();
     ASSERT_TRUE(waitForFrames());
     EXPECT_TRUE(heard(audioPath, next.substr(next.size() / 2 / 4 * 4, 4096)))
         << "the next track was not played; stderr: " << musicdisk->stderrText();
-    EXPECT_NE(musicdisk->stderrText().find(tables::trackRows[0].file), std::string::npos)
+    EXPECT_NE(musicdisk->stderrText().find(testsupport::builtInTracks()[0].file), std::string::npos)
         << musicdisk->stderrText();
     key("Escape");
     const std::optional<int> status = musicdisk->waitExit(10s);
@@ -125,11 +127,11 @@ TEST_F(HostileTrackTest, ATrackFollowedByGigabytesOfZerosIsSaidAndPassedOver) {
 // open every time.
 TEST_F(HostileTrackTest, QuickDownsThroughDamagedTracksKeepTheSoundDeviceOpening) {
     for (int row : {1, 3}) {
-        const std::string path = work.path(tables::trackRows[row].file);
+        const std::string path = work.path(testsupport::builtInTracks()[row].file);
         const std::string bytes = testsupport::readBytes(path);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 3);
     }
-    std::ofstream(work.path(tables::trackRows[5].file), std::ios::trunc) << "not a sound file";
+    std::ofstream(work.path(testsupport::builtInTracks()[5].file), std::ios::trunc) << "not a sound file";
     launch({{"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_TRUE(waitForFrames());
     std::vector<std::string> presses{"key", "--delay", "40"};

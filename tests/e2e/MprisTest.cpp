@@ -1,6 +1,6 @@
 #include "tests/e2e/Musicdisk.h"
 
-#include "tables/Tracks.h"
+#include "tests/support/BuiltInTracks.h"
 
 #include "tests/support/OggFiles.h"
 #include "tests/support/SessionBus.h"
@@ -92,8 +92,8 @@ class MprisTest : public MusicdiskTest {
     }
     int row() {
         const std::string title = playerctl({"metadata", "xesam:title"});
-        for (int r = 0; r < tables::trackCount; ++r)
-            if (title == tables::trackRows[r].title) return r;
+        for (int r = 0; r < testsupport::builtInTrackCount(); ++r)
+            if (title == testsupport::builtInTracks()[r].title) return r;
         return -1;
     }
 
@@ -107,17 +107,17 @@ TEST_F(MprisTest, PlayerctlSeesTheSelectedTrackAndSwitchesIt) {
             testsupport::commandOutput({"playerctl", "-l"}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
         return list.find("glasswing") != std::string::npos;
     })) << "playerctl -l does not list glasswing";
-    EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, tables::trackRows[0].title));
+    EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, testsupport::builtInTracks()[0].title));
     const std::string samples = decodedTrack(0);
     EXPECT_EQ(playerctl({"metadata", "mpris:length"}),
               std::to_string(static_cast<long long>(samples.size() / 4 * 1000000.0 / 44100)));
 
     playerctl({"next"});
-    EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, tables::trackRows[1].title));
+    EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, testsupport::builtInTracks()[1].title));
     EXPECT_TRUE(heard(audioPath, trackOpening(1))) << "the next track never reached the device";
 
     key("XF86AudioNext");
-    EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, tables::trackRows[2].title))
+    EXPECT_TRUE(playerctlSays({"metadata", "xesam:title"}, testsupport::builtInTracks()[2].title))
         << "the media key did nothing";
 }
 
@@ -258,7 +258,8 @@ TEST_F(MprisTest, EveryActionInEveryStateDoesWhatTheControlsExpect) {
             const int rowBefore = row();
             const double was = position();
             const Outcome want = expected(action, from);
-            const int rowAfter = (rowBefore + want.rowStep + tables::trackCount) % tables::trackCount;
+            const int rowAfter = (rowBefore + want.rowStep + testsupport::builtInTrackCount()) %
+                                 testsupport::builtInTrackCount();
             const std::string opening = trackOpening(rowAfter).substr(0, 44100 / 4 * 4);
             Capture before = capture();
 
@@ -350,9 +351,9 @@ TEST_F(MprisTest, EveryTrackChangeSignalsTheNewTitleWithItsOwnLength) {
         {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
     ASSERT_TRUE(eventually([&] { return !readFile(followed).empty(); }));
     std::map<std::string, std::string> lengthOf;
-    for (int r = 0; r < tables::trackCount; ++r) {
+    for (int r = 0; r < testsupport::builtInTrackCount(); ++r) {
         const std::string samples = decodedTrack(r);
-        lengthOf[tables::trackRows[r].title] =
+        lengthOf[testsupport::builtInTracks()[r].title] =
             std::to_string(static_cast<long long>(samples.size() / 4 * 1000000.0 / 44100));
     }
     for (const char* step : {"next", "next", "previous"}) {
@@ -373,7 +374,7 @@ TEST_F(MprisTest, EveryTrackChangeSignalsTheNewTitleWithItsOwnLength) {
         ASSERT_TRUE(lengthOf.count(title));
         EXPECT_EQ(line.substr(last + 1), lengthOf[title]);
         int r = 0;
-        while (tables::trackRows[r].title != title) ++r;
+        while (testsupport::builtInTracks()[r].title != title) ++r;
         EXPECT_EQ(id, "/org/glasswing/track/" + std::to_string(r));
         ++changes;
     }

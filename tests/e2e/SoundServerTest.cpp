@@ -1,19 +1,14 @@
 // What a listener hears through a real sound server: the musicdisk plays into a private
 // PulseAudio whose null sink `parec` records, across the device re-opens of track changes. The
 // tests make their own short tracks (each row at its own pitch) in a tracks/ folder of a working
-// directory of their own, and compare the capture with a plain decode of each file.
-// Two things of the sound server are not the musicdisk's and are allowed for: when a stream
-// starts or is uncorked, the null sink mixes it in over the few milliseconds it had already
-// rendered ahead as silence, and its monitor passes on only what comes after them, so a track is
-// compared from `trackLead` on (the musicdisk plays through PulseAudio straight, whose stream
-// corks while paused); and on a loaded machine the server may run dry: it then plays silence and drops
-// what comes too late. Such a dropout (silence, then the track further on, at most
-// `longestDropout` later) is counted and passed over inside a track, but the track's last
-// `exactEnd` must arrive whole, which is what a cut end would break.
+// directory of their own, and compare the capture with a plain decode of each file, as
+// SinkCapture.h follows a track (the musicdisk plays through PulseAudio straight, whose stream
+// corks while paused).
 #include "audio/PcmFade.h"
-#include "tables/Tracks.h"
 #include "tests/e2e/Musicdisk.h"
+#include "tests/support/BuiltInTracks.h"
 #include "tests/support/PulseServer.h"
+#include "tests/support/SinkCapture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,22 +23,17 @@ using testsupport::captureFormat;
 namespace e2e {
 namespace {
 
-constexpr std::size_t frameBytes = captureFormat.frameBytes;
-constexpr std::chrono::milliseconds trackLead(captureFormat.mixInLeadMs);
-constexpr std::chrono::milliseconds longestDropout(250);
-constexpr std::chrono::milliseconds exactEnd(300);
-
-std::size_t bytesOf(std::chrono::milliseconds time) {
-    return static_cast<std::size_t>(captureFormat.rate * time.count() / 1000) * frameBytes;
-}
+using testsupport::bytesOf;
+using testsupport::follow;
+using testsupport::Followed;
+using testsupport::frameBytes;
+using testsupport::silent;
+using testsupport::trackLead;
+using testsupport::zeroFrame;
 
 // How long a sound may take to reach the capture: a server and a recorder on a loaded machine are
 // given twice the usual deadline.
 constexpr std::chrono::milliseconds heardWithin = 20s;
-
-bool silent(const std::string& bytes, std::size_t from, std::size_t length) {
-    return from + length <= bytes.size() && bytes.find_first_not_of('\0', from) >= from + length;
-}
 
 std::vector<std::int16_t> samplesOf(const std::string& bytes, std::size_t from, std::size_t frames) {
     std::vector<std::int16_t> out(frames * captureFormat.channels);
@@ -80,7 +70,7 @@ class SoundServerTest : public MusicdiskTest {
     }
     // Writes row `row`'s track, `seconds` long, and returns its decode.
     std::string writeRow(int row, double seconds) {
-        std::string path = work.path(tables::trackRows[row].file);
+        std::string path = work.path(testsupport::builtInTracks()[row].file);
         testsupport::writeTone(path, captureFormat.rate, captureFormat.channels,
                                static_cast<long>(seconds * captureFormat.rate), false, 1.0 + 0.25 * row);
         return testsupport::decodeAll(path);
@@ -131,58 +121,6 @@ std::size_t locate(const std::string& capture, const std::string& track, std::si
                    std::size_t at = bytesOf(100ms)) {
     std::size_t found = capture.find(probeOf(track, at), from);
     return found == std::string::npos ? found : found - at;
-}
-
-bool zeroFrame(const std::string& bytes, std::size_t at) {
-    return bytes.compare(at, frameBytes, std::string(frameBytes, '\0')) == 0;
-}
-
-// Follows every frame of `track` from `trackLead` on through `capture`, from byte `from` on, in
-// order, passing over silence and the server's dropouts. `end` is where the capture of the track
-// ends; `begin` where the compared part begins.
-struct Followed {
-    bool whole = false;
-    std::size_t begin = std::string::npos, end = 0;
-    int dropouts = 0;
-    std::string why;
-};
-Followed follow(const std::string& capture, const std::string& track, std::size_t from = 0) {
-    Followed out;
-    const std::size_t lead = bytesOf(trackLead);
-    out.begin = capture.find(track.substr(lead, 1024), from);
-    if (out.begin == std::string::npos) {
-        out.why = "the track was not found";
-        return out;
-    }
-    std::size_t c = out.begin, t = lead;
-    bool afterSilence = false;
-    while (t < track.size()) {
-        if (c + frameBytes > capture.size()) {
-            out.why = "the capture ends at track frame " + std::to_string(t / frameBytes);
-            return out;
-        }
-        if (capture.compare(c, frameBytes, track, t, frameBytes) == 0) {
-            t += frameBytes;
-            afterSilence = false;
-        } else if (zeroFrame(capture, c)) {
-            afterSilence = true;
-        } else {
-            std::size_t later = afterSilence ? track.find(capture.substr(c, 256), t) : std::string::npos;
-            if (later == std::string::npos || later - t > bytesOf(longestDropout) ||
-                later + bytesOf(exactEnd) > track.size()) {
-                out.why = "track frame " + std::to_string(t / frameBytes) + " of " +
-                          std::to_string(track.size() / frameBytes) + " is not where it should be";
-                return out;
-            }
-            ++out.dropouts;
-            t = later;
-            continue;
-        }
-        c += frameBytes;
-    }
-    out.whole = true;
-    out.end = c;
-    return out;
 }
 
 TEST_F(SoundServerTest, ATrackPlaysToItsLastSampleBeforeTheNextStarts) {
@@ -339,7 +277,7 @@ TEST_F(SoundServerTest, SpaceAndDownFadeOutAndResumeGoesOnAtTheNextSample) {
 TEST_F(SoundServerTest, UnplayableTracksAreSaidOnceAndSkipped) {
     std::vector<std::string> tracks;
     for (int row : {0, 2, 4, 5}) tracks.push_back(writeRow(row, 0.6));
-    std::ofstream(work.path(tables::trackRows[3].file)) << "not a sound file, only text";
+    std::ofstream(work.path(testsupport::builtInTracks()[3].file)) << "not a sound file, only text";
     start();
     ASSERT_TRUE(captured(tracks.back().substr(tracks.back().size() - 4096)))
         << "the last track was not played";
@@ -353,13 +291,14 @@ TEST_F(SoundServerTest, UnplayableTracksAreSaidOnceAndSkipped) {
     }
     std::string said = stderrLines("tracks/");
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
-    EXPECT_NE(said.find(tables::trackRows[1].file), std::string::npos) << said;
-    EXPECT_NE(said.find(tables::trackRows[3].file), std::string::npos) << said;
+    EXPECT_NE(said.find(testsupport::builtInTracks()[1].file), std::string::npos) << said;
+    EXPECT_NE(said.find(testsupport::builtInTracks()[3].file), std::string::npos) << said;
 }
 
 TEST_F(SoundServerTest, WithNoPlayableTrackItKeepsRunningAndSaysSoOnce) {
     // The folder holds all six names (so it is the one used), but none of them is a track.
-    for (const tables::TrackRow& row : tables::trackRows) std::ofstream(work.path(row.file)) << "only text";
+    for (const disk::Track& row : testsupport::builtInTracks())
+        std::ofstream(work.path(row.file)) << "only text";
     start();
     ASSERT_TRUE(eventually([&] { return !stderrLines("AUDIO").empty(); }, heardWithin)) << "nothing was said";
     for (const char* name : {"Down", "Down", "Up", "space"}) key(name);
@@ -380,7 +319,7 @@ TEST_F(SoundServerTest, MixersSeeTheApplicationTheTrackTitleTheMusicRoleAndThePa
     std::string listed = inputs();
     EXPECT_NE(listed.find("application.name = \"Glasswing\""), std::string::npos) << listed;
     EXPECT_NE(listed.find("media.role = \"music\""), std::string::npos) << listed;
-    EXPECT_NE(listed.find(std::string("media.name = \"") + tables::trackRows[0].title + "\""),
+    EXPECT_NE(listed.find(std::string("media.name = \"") + testsupport::builtInTracks()[0].title + "\""),
               std::string::npos)
         << listed;
     key("space");
@@ -390,7 +329,7 @@ TEST_F(SoundServerTest, MixersSeeTheApplicationTheTrackTitleTheMusicRoleAndThePa
     EXPECT_TRUE(eventually([&] { return inputs().find("Corked: no") != std::string::npos; }, heardWithin))
         << inputs();
     key("Down");
-    std::string nextName = std::string("media.name = \"") + tables::trackRows[1].title + "\"";
+    std::string nextName = std::string("media.name = \"") + testsupport::builtInTracks()[1].title + "\"";
     EXPECT_TRUE(eventually([&] { return inputs().find(nextName) != std::string::npos; }, heardWithin))
         << inputs();
 }

@@ -4,7 +4,6 @@
 // The expected pixels come from the running program itself: its bounding shape, its own window
 // contents, its opacity property and its strip table; outside the strips everything is skin.
 #include "app/WindowScale.h"
-#include "tables/Tracks.h"
 #include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/OggFiles.h"

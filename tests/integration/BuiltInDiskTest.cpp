@@ -1,13 +1,11 @@
 // The built-in disk's manifest, read by the same code as any disk against the build's tracks:
-// sound, and the same disk the show plays today, row for row (file, title, and a description
-// that lays out to the very same quads, its lines unpadded) with the same scroller text; and the
-// copy compiled into the program is that file.
+// sound, six rows each with a composed track, a title and three lines of description, with the
+// scroller's text; and the copy compiled into the program is that file.
 #include "disk/BuiltInDisk.h"
 #include "disk/Manifest.h"
 #include "presentation/Scroller.h"
-#include "render/TextLayout.h"
-#include "tables/Tracks.h"
 #include "tests/support/OggFiles.h"
+#include "tools/trackgen/Songs.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,19 +14,6 @@
 namespace {
 
 const std::string manifestPath = std::string(GLASSWING_SOURCE_DIR) + "/data/disk/disk.toml";
-
-std::vector<render::TextVertex> laidOut(const std::string& text) {
-    std::vector<render::TextVertex> quads;
-    render::layoutText(quads, 5, 47, 8, text.c_str(), render::Wave{1.5f, 1});
-    return quads;
-}
-
-bool sameQuads(const std::vector<render::TextVertex>& a, const std::vector<render::TextVertex>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].s != b[i].s || a[i].t != b[i].t || a[i].x != b[i].x || a[i].y != b[i].y) return false;
-    return true;
-}
 
 class BuiltInDiskTest : public ::testing::Test {
   protected:
@@ -51,20 +36,13 @@ TEST_F(BuiltInDiskTest, TheProgramCarriesTheManifestFile) {
     EXPECT_EQ(disk::builtInManifest(), text);
 }
 
-TEST_F(BuiltInDiskTest, HoldsTheRowsOfThePlaylistTable) {
-    ASSERT_EQ(disk.tracks.size(), static_cast<std::size_t>(tables::trackCount));
-    for (int i = 0; i < tables::trackCount; ++i) {
-        const tables::TrackRow& row = tables::trackRows[i];
-        const disk::Track& track = disk.tracks[static_cast<std::size_t>(i)];
-        SCOPED_TRACE(row.title);
-        EXPECT_EQ(track.file, row.file);
-        EXPECT_EQ(track.title, row.title);
+TEST_F(BuiltInDiskTest, EachRowIsAComposedTrackWithItsTitleAndThreeLines) {
+    ASSERT_EQ(disk.tracks.size(), static_cast<std::size_t>(trackgen::trackCount()));
+    for (const disk::Track& track : disk.tracks) {
+        SCOPED_TRACE(track.file);
+        EXPECT_FALSE(track.title.empty());
         EXPECT_EQ(track.description.size(), 3u);
-        EXPECT_TRUE(std::filesystem::is_regular_file(track.path));
-        // The padding of the table's first two lines is only spaces at their ends: they move the
-        // pen, which the newline puts back, so the strip shows the same either way.
-        EXPECT_NE(disk::descriptionText(track), row.description);
-        EXPECT_TRUE(sameQuads(laidOut(disk::descriptionText(track)), laidOut(row.description)));
+        EXPECT_EQ(track.path.parent_path(), std::filesystem::canonical(GLASSWING_BUILD_DIR) / "tracks");
     }
 }
 

@@ -4,7 +4,6 @@
 #include "tests/support/OggFiles.h"
 
 #include "tables/DecoderTable.h"
-#include "tables/Tracks.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "tests/support/BuiltInTracks.h"
 
-#include "tables/Tracks.h"
+#include "disk/BuiltInDisk.h"
 #include "tests/support/OggFiles.h"
 
 #include <map>
@@ -11,8 +11,17 @@
 
 namespace testsupport {
 
+const std::vector<disk::Track>& builtInTracks() {
+    static const disk::Disk builtIn = disk::builtInDisk(GLASSWING_BUILD_DIR);
+    return builtIn.tracks;
+}
+
+int builtInTrackCount() {
+    return static_cast<int>(builtInTracks().size());
+}
+
 std::string decodedTrack(int row) {
-    return decodeAll(std::string(GLASSWING_BUILD_DIR) + "/" + tables::trackRows[row].file);
+    return decodeAll(builtInTracks()[static_cast<std::size_t>(row)].path.string());
 }
 
 std::string trackOpening(int row) {

@@ -2,7 +2,7 @@
 
 #include "audio/TrackPlayer.h"
 #include "audio/TrackSwitcher.h"
-#include "tables/Tracks.h"
+#include "tests/support/BuiltInTracks.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -25,7 +25,7 @@ PlaylistTracks::PlaylistTracks() {
     // Three seconds: longer than the driver's first pass decodes (16384 frames of mono), so no
     // track ends while a test looks.
     for (int row = 0; row < 6; ++row)
-        writeTone(dir.path(tables::trackRows[row].file), rowRate(row), 1, 3 * rowRate(row));
+        writeTone(dir.path(testsupport::builtInTracks()[row].file), rowRate(row), 1, 3 * rowRate(row));
     std::filesystem::current_path(dir.path(""));
     trackPlayer.driver.output = &device;
 }

@@ -66,10 +66,11 @@ const chromiumArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', 
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
   '--autoplay-policy=user-gesture-required'];
 
-// The playlist's rows as tables/Tracks.h lists them: file and title.
+// The playlist's rows as the built-in disk's manifest lists them (each track's file, then its
+// title, on lines of their own): file and title.
 export function trackRows() {
-  const text = readFileSync(root + 'tables/Tracks.h', 'utf8');
-  return [...text.matchAll(/\{"(tracks\/[^"]+)", "([^"]+)"/g)].map((m) => ({file: m[1], title: m[2]}));
+  const text = readFileSync(root + 'data/disk/disk.toml', 'utf8');
+  return [...text.matchAll(/^file = "([^"]+)"\ntitle = "([^"]+)"$/gm)].map((m) => ({file: m[1], title: m[2]}));
 }
 
 // Serves `folder` and opens the page at 800 x 800; close() ends both. `beforeLoad`, a script,

@@ -1,7 +1,5 @@
 #include "tools/trackgen/Songs.h"
 
-#include "tables/Tracks.h"
-
 #include "tools/trackgen/Composer.h"
 #include "tools/trackgen/Form.h"
 #include "tools/trackgen/Style.h"
@@ -13,8 +11,7 @@ int trackCount() {
 }
 
 std::string trackFileName(int index) {
-    std::string path = tables::trackRows[index].file;
-    return path.substr(path.find('/') + 1);
+    return std::string(style(index).name) + ".ogg";
 }
 
 double trackBarSeconds(int index) {

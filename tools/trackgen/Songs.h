@@ -1,5 +1,6 @@
-// The six built-in pieces by index, in the playlist's order: their file names (from the track
-// table), their tempo (for anyone who wants to find their bars) and the finished audio.
+// The six built-in pieces by index, in the playlist's order: their file names (each piece's own
+// name; the built-in disk's manifest lists them row for row), their tempo (for anyone who wants
+// to find their bars) and the finished audio.
 #pragma once
 
 #include <string>

@@ -1,0 +1,15 @@
+// libopenmpt's own render of a tracker module, to compare what the player delivers against: stereo
+// 16-bit at the rate asked for, played once through, without dither, read in blocks as the
+// player's buffers are.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The module in `bytes` rendered to its song's end; empty when libopenmpt cannot read it.
+std::vector<std::int16_t> renderModule(const std::string& bytes, long rate);
+
+} // namespace testsupport
