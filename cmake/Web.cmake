@@ -1,5 +1,6 @@
 # The web build, compiled with Debian's Emscripten (scripts/web-build.sh sets it up): libogg,
-# libvorbis and giflib built as WebAssembly into GLASSWING_WEB_PREFIX by scripts/web-deps.sh.
+# libvorbis, giflib and the decoders' libraries built as WebAssembly into GLASSWING_WEB_PREFIX by
+# scripts/web-deps.sh.
 # The libraries take the names of the Linux build's pkg-config targets, so the subsystems link
 # the same way on every system. No threads: the page decodes on its frame loop.
 #
@@ -21,6 +22,8 @@ add_compile_options(-Wno-ignored-attributes -Wno-string-concatenation)
 list(APPEND CMAKE_FIND_ROOT_PATH ${GLASSWING_WEB_PREFIX})
 set(ENV{PKG_CONFIG_LIBDIR} ${GLASSWING_WEB_PREFIX}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+# The libraries are static: each one's own dependencies (opusfile's opus) are linked too.
+set(PKG_CONFIG_ARGN --static)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
 # GL is Emscripten's own: WebGL 1 under the fixed-function emulation (platform/web/GlCanvas.cpp).
 add_library(PkgConfig::GLSTACK INTERFACE IMPORTED)
