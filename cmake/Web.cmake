@@ -30,7 +30,7 @@ add_library(PkgConfig::GLSTACK INTERFACE IMPORTED)
 target_link_options(PkgConfig::GLSTACK INTERFACE -sLEGACY_GL_EMULATION=1 -sGL_UNSAFE_OPTS=0)
 
 # Called with the musicdisk's target once it exists: glasswing.js and glasswing.wasm beside the
-# page, with its script library; the tracks packed into glasswing.data, which the page fetches
+# page and its sound worklet (glasswing-sound.js), with its script library; the tracks packed into glasswing.data, which the page fetches
 # from the folder it is served from before the program starts, into the program's tracks/.
 function(glasswing_web_page target)
   set(web ${CMAKE_SOURCE_DIR}/platform/web)
@@ -45,7 +45,7 @@ function(glasswing_web_page target)
   add_custom_target(page ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tracks
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TRACKS} ${CMAKE_BINARY_DIR}/tracks
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${CMAKE_BINARY_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${web}/glasswing-sound.js ${CMAKE_BINARY_DIR}
     COMMENT "Laying out the page with the tracks of the native build")
   add_dependencies(${target} page)
 endfunction()
