@@ -8,7 +8,6 @@
 #include "tests/support/TrackFiles.h"
 
 #include <gtest/gtest.h>
-#include <libopenmpt/libopenmpt.h>
 #include <opus/opusfile.h>
 #include <random>
 #include <sys/stat.h>
@@ -52,21 +51,6 @@ std::vector<std::int16_t> opusReference(const std::string& path) {
     for (int n = 0; file != nullptr && (n = op_read_stereo(file, chunk.data(), 2 * block)) > 0;)
         all.insert(all.end(), chunk.begin(), chunk.begin() + 2 * n);
     op_free(file);
-    return all;
-}
-
-std::vector<std::int16_t> moduleReference(const std::string& bytes, long rate) {
-    openmpt_module* module =
-        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
-                                           nullptr, nullptr, nullptr, nullptr, nullptr);
-    std::vector<std::int16_t> all, chunk(2 * block);
-    openmpt_module_set_repeat_count(module, 0);
-    openmpt_module_ctl_set_integer(module, "dither", 0);
-    for (std::size_t n = 0;
-         module != nullptr && (n = openmpt_module_read_interleaved_stereo(
-                                   module, static_cast<std::int32_t>(rate), block, chunk.data())) > 0;)
-        all.insert(all.end(), chunk.begin(), chunk.begin() + static_cast<long>(2 * n));
-    openmpt_module_destroy(module);
     return all;
 }
 
@@ -174,7 +158,7 @@ TEST_F(DecoderTest, ModulesRenderAsLibopenmptDoesAndEndEvenWhenTheyLoopForever) 
             EXPECT_NE(decoder->format().find("ProTracker"), std::string::npos) << decoder->format();
             const auto samples = readAll(*decoder, reads, 1000);
             ASSERT_TRUE(decoder->finished());
-            EXPECT_EQ(samples, moduleReference(loop ? bytes : once, rate));
+            EXPECT_EQ(samples, testsupport::moduleReference(loop ? bytes : once, rate));
             // 32 rows at speed 6 and 125 BPM: 3.84 s, whether or not the pattern jumps back; the
             // render goes on a little longer, while the last notes ring out.
             EXPECT_EQ(decoder->frames(), std::llround(3.84 * static_cast<double>(rate)));
@@ -191,7 +175,7 @@ TEST_F(DecoderTest, ARealModuleFromAGamePlaysToItsEnd) {
     ASSERT_NE(decoder, nullptr) << reason;
     const auto samples = readAll(*decoder, reads);
     ASSERT_TRUE(decoder->finished());
-    EXPECT_EQ(samples, moduleReference(bytes, 44100));
+    EXPECT_EQ(samples, testsupport::moduleReference(bytes, 44100));
     EXPECT_GT(samples.size() / 2, 44100u * 10); // more than ten seconds of music
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <libopenmpt/libopenmpt.h>
 #include <sstream>
 
 namespace testsupport {
@@ -116,6 +117,22 @@ std::string flacDecode(const std::string& path) {
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::int16_t> moduleReference(const std::string& bytes, long rate) {
+    constexpr std::size_t block = 2048; // frames a read asks for, as the player's buffers do
+    openmpt_module* module =
+        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr);
+    std::vector<std::int16_t> all, chunk(2 * block);
+    openmpt_module_set_repeat_count(module, 0);
+    openmpt_module_ctl_set_integer(module, "dither", 0);
+    for (std::size_t n = 0;
+         module != nullptr && (n = openmpt_module_read_interleaved_stereo(
+                                   module, static_cast<std::int32_t>(rate), block, chunk.data())) > 0;)
+        all.insert(all.end(), chunk.begin(), chunk.begin() + static_cast<long>(2 * n));
+    openmpt_module_destroy(module);
+    return all;
 }
 
 } // namespace testsupport

@@ -1,6 +1,6 @@
 // Track files of every format the decoders read, made for tests: a 4-channel ProTracker module
-// written byte by byte, and Opus and FLAC files made by the packaged encoders (opusenc, flac)
-// from generated PCM, with flac's own decode to compare against.
+// written byte by byte, with libopenmpt's render to compare against, and Opus and FLAC files made
+// by the packaged encoders (opusenc, flac) from generated PCM, with flac's own decode.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,10 @@
 #include <vector>
 
 namespace testsupport {
+
+// libopenmpt's own render of a module at `rate`, stereo, played once through, undithered, as
+// the player's buffers ask for it: the reference a module track is compared with.
+std::vector<std::int16_t> moduleReference(const std::string& bytes, long rate);
 
 // A ProTracker module ("M.K.", 4 channels, one pattern, one looped square-wave sample) whose
 // four notes start on rows 0, 4, 8 and 12. Its pattern ends after `rows` rows with a pattern
