@@ -30,22 +30,31 @@ add_library(PkgConfig::GLSTACK INTERFACE IMPORTED)
 target_link_options(PkgConfig::GLSTACK INTERFACE -sLEGACY_GL_EMULATION=1 -sGL_UNSAFE_OPTS=0)
 
 # Called with the musicdisk's target once it exists: glasswing.js and glasswing.wasm beside the
-# page and its sound worklet (glasswing-sound.js), with its script library; the tracks packed into glasswing.data, which the page fetches
-# from the folder it is served from before the program starts, into the program's tracks/.
+# page and its sound worklet (glasswing-sound.js), with its script library; the built-in disk's
+# tracks packed by Emscripten's packer into tracks.data, which tracks.js (loaded by the page
+# before glasswing.js) fetches from the folder the page is served from before the program
+# starts, into the program's tracks/. A release of another disk packs that one the same way
+# instead (scripts/web-release.sh).
 function(glasswing_web_page target)
   set(web ${CMAKE_SOURCE_DIR}/platform/web)
   target_link_options(${target} PRIVATE
     --js-library ${web}/glasswing.js
     -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
     -sEXPORTED_RUNTIME_METHODS=[FS,ccall]
-    -sEXPORTED_FUNCTIONS=[_main,_glasswingWebPull,_glasswingWebPump,_glasswingWebPost,_malloc]
-    --preload-file ${CMAKE_BINARY_DIR}/tracks@/tracks)
+    -sEXPORTED_FUNCTIONS=[_main,_glasswingWebPull,_glasswingWebPump,_glasswingWebPost,_malloc])
   set_target_properties(${target} PROPERTIES SUFFIX .js LINK_DEPENDS ${web}/glasswing.js)
   file(GLOB TRACKS ${GLASSWING_NATIVE_BUILD}/tracks/*.ogg)
-  add_custom_target(page ALL
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/tracks.data ${CMAKE_BINARY_DIR}/tracks.js
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tracks
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TRACKS} ${CMAKE_BINARY_DIR}/tracks
+    COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py tracks.data --preload tracks@/tracks
+            --js-output=tracks.js
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DEPENDS ${TRACKS}
+    COMMENT "Packing the tracks of the native build")
+  add_custom_target(page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${web}/glasswing-sound.js ${CMAKE_BINARY_DIR}
-    COMMENT "Laying out the page with the tracks of the native build")
+    DEPENDS ${CMAKE_BINARY_DIR}/tracks.data
+    COMMENT "Laying out the page")
   add_dependencies(${target} page)
 endfunction()
