@@ -50,7 +50,10 @@ EM_JS(int, openWebAudio, (int rate, int channels, int blockFrames, int leadFrame
             return 0;
         }
         if (!web.audio.audioWorklet) {
-            console.error('Glasswing: no sound: this browser gives AudioWorklet only to pages from https or localhost');
+            const why = 'no sound: browsers give a page sound only from https or from this machine';
+            console.error('Glasswing: ' + why);
+            if (web.overlay) web.overlay.textContent = why, web.overlay.hidden = false;
+            web.overlay = null; // said for good: a gesture does not take it away
             web.audio = null;
             return 0;
         }
