@@ -42,6 +42,7 @@ EM_JS(int, openWebAudio, (int rate, int channels, int blockFrames, int leadFrame
     if (!Context) return 0;
     if (!web.audio || web.audio.sampleRate != rate) {
         if (web.audio) web.audio.close();
+        web.sound = null;
         try {
             web.audio = new Context({sampleRate: rate});
         } catch (e) {
@@ -89,7 +90,7 @@ EM_JS(int, openWebAudio, (int rate, int channels, int blockFrames, int leadFrame
     // Posts blocks from the queue until the node has `leadFrames` ahead, or says that none come.
     web.feed = () => {
         const sound = web.sound;
-        if (!sound || !sound.node || web.audio.state !== 'running') return;
+        if (!web.audio || !sound || !sound.node || web.audio.state !== 'running') return;
         while (sound.posted - sound.played < leadFrames) {
             const frames = _glasswingWebPull(sound.buffer, blockFrames);
             if (frames <= 0) {
