@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web musicdisk: installs what is missing, lets a native build compose the tracks,
 # builds the libraries as WebAssembly (cached, scripts/web-deps.sh) and then the page:
-# index.html, glasswing.js, glasswing.wasm and glasswing.data (the tracks) in WEB_BUILD.
+# index.html, glasswing-sound.js, glasswing.js, glasswing.wasm, and tracks.js and tracks.data (the
+# tracks) in WEB_BUILD.
 #
 #   scripts/web-build.sh NATIVE_BUILD WEB_BUILD [CMAKE_OPTION...]
 #

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the C libraries the web build links (libogg, libvorbis, giflib) as static WebAssembly
-# libraries with Debian's Emscripten, from Debian's own sources, and prints the prefix that holds
+# Builds the C and C++ libraries the web build links (libogg, libvorbis, giflib, and the decoders'
+# opus, opusfile, FLAC and libopenmpt) as static WebAssembly libraries with Debian's Emscripten, from Debian's own sources, and prints the prefix that holds
 # them. Emscripten's own ports would be downloaded at build time, which a build must not need.
 #
 #   scripts/web-deps.sh BUILD_DIR
@@ -13,7 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=${GLASSWING_JOBS:-2}
-sources=(libogg libvorbis giflib)
+sources=(libogg libvorbis giflib opus opusfile flac libopenmpt)
 # Emscripten's optimiser runs under node, which does not look in Debian's module folder.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
@@ -71,6 +71,25 @@ giflib() {
   cp "$dir/gif_lib.h" "$prefix/include/"
 }
 step "giflib" giflib
+
+step "opus" autotools "$(folder opus)" --disable-doc --disable-extra-programs --disable-rtcd --disable-intrinsics
+step "opusfile" autotools "$(folder opusfile)" --disable-http --disable-examples --disable-doc
+# Native FLAC and FLAC in Ogg, through the libogg above; no command-line tools. The stack
+# protector wants a guard symbol that WebAssembly has not.
+flac() {
+  emcmake cmake -S "$(folder flac)" -B "$src/flac-build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_CXXLIBS=OFF \
+    -DOGG_INCLUDE_DIR="$prefix/include" -DOGG_LIBRARY="$prefix/lib/libogg.a" \
+    -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF \
+    -DWITH_STACK_PROTECTOR=OFF -DWITH_FORTIFY_SOURCE=OFF &&
+    cmake --build "$src/flac-build" -j"$jobs" && cmake --install "$src/flac-build"
+}
+step "flac" flac
+# Modules with Vorbis-compressed samples decode through the libvorbis above; zlib and mpg123
+# (MO3 and MP3 samples) would be Emscripten ports, which are downloaded, so they are left out.
+step "libopenmpt" autotools "$(folder libopenmpt)" --without-zlib --without-mpg123 --with-ogg --with-vorbis \
+  --with-vorbisfile --without-portaudio --without-portaudiocpp --without-pulseaudio --without-sndfile \
+  --without-flac --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc
 
 touch "$prefix/complete"
 echo "$prefix"

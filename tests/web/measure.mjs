@@ -1,7 +1,9 @@
 // Figures of the web musicdisk in headless Chromium (the README's): the page's time to its first
 // frame (navigation to the first pixels in the window's canvas; median of three loads) and the
 // CPU share of all of Chromium's processes while the music plays, over SECONDS (default 15),
-// from the kernel's account of each process (/proc/PID/stat: user and system time).
+// from the kernel's account of each process (/proc/PID/stat: user and system time), and the
+// blocks of 128 frames that reach the page's gain node silent meanwhile (a recorder worklet
+// beside the gain: the tracks have no digital silence, so each is a block the browser lost).
 //
 //   WEB_BUILD=build-web node tests/web/measure.mjs [SECONDS]
 import {readFileSync, readdirSync} from 'node:fs';
@@ -16,6 +18,24 @@ const firstFrameProbe = `
   CanvasRenderingContext2D.prototype.putImageData = function(...args) {
     if (globalThis.firstFrameAt === undefined && this.canvas.id === 'glasswing-window') globalThis.firstFrameAt = performance.now();
     return put.apply(this, args);
+  };`;
+
+// Connects a recorder beside whatever feeds a gain node; it posts 1 for each silent block.
+const silenceProbe = `
+  const connect = AudioNode.prototype.connect;
+  globalThis.silentBlocks = 0, globalThis.blocks = 0;
+  AudioNode.prototype.connect = function(target, ...rest) {
+    const result = connect.call(this, target, ...rest);
+    if (!(target instanceof GainNode) || this instanceof GainNode) return result;
+    const source = this, context = this.context;
+    const code = "registerProcessor('silence', class extends AudioWorkletProcessor { process(inputs) {" +
+      " this.port.postMessage(inputs[0].every((c) => c.every((v) => v === 0)) ? 1 : 0); return true; } });";
+    context.audioWorklet.addModule(URL.createObjectURL(new Blob([code], {type: 'text/javascript'}))).then(() => {
+      const recorder = new AudioWorkletNode(context, 'silence', {numberOfInputs: 1, numberOfOutputs: 0});
+      recorder.port.onmessage = (event) => { ++globalThis.blocks; globalThis.silentBlocks += event.data; };
+      connect.call(source, recorder);
+    });
+    return result;
   };`;
 
 function processTree(root) {
@@ -53,9 +73,10 @@ for (let i = 0; i < 3; ++i) {
 loads.sort((a, b) => a - b);
 console.log(`time to first frame: ${loads.map((t) => t.toFixed(0)).join(', ')} ms (median ${loads[1].toFixed(0)} ms)`);
 
-const page = await openPage(folder);
+const page = await openPage(folder, '', silenceProbe);
 await page.page.mouse.click(10, 10);
 await sleep(3000);
+const blocksBefore = await page.page.evaluate(() => [globalThis.blocks, globalThis.silentBlocks]);
 const browserPid = page.page.browser().process().pid;
 const pids = processTree(browserPid);
 const kind = (pid) => {
@@ -75,4 +96,7 @@ console.log(`Chromium's ${pids.length} processes while playing: ${share(used * t
 const byKind = new Map();
 for (const [pid, was] of each) byKind.set(kind(pid), (byKind.get(kind(pid)) || 0) + cpuTicks([pid]) - was);
 for (const [name, ticks] of byKind) if (ticks > 0) console.log(`  ${name}: ${share(ticks)}`);
+const [blocks, silent] = (await page.page.evaluate(() => [globalThis.blocks, globalThis.silentBlocks]))
+                           .map((n, i) => n - blocksBefore[i]);
+console.log(`blocks of 128 frames reaching the gain node meanwhile: ${blocks}, ${silent} of them silent`);
 await page.close();

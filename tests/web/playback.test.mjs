@@ -46,16 +46,23 @@ test('Space fades out and holds; Space again fades in at the very next sample', 
     await sleep(2000);
     const tap = await tapped(page.page), reference = referenceDecode();
     const offset = firstSound(tap) - firstSound(reference);
-    // The tap follows the track until the fade-out begins.
-    let out = firstSound(tap);
-    while (out < tap.length && Math.abs(tap[out] - reference[out - offset]) <= 1) ++out;
-    assert.ok(out < tap.length - rate, 'the sound never changed after Space');
+    // The tap follows the track until the fade-out begins: at the first value off the track, or
+    // a few frames before it, where the track is so quiet that the ramp's first steps change
+    // nothing.
+    let off = firstSound(tap);
+    while (off < tap.length && Math.abs(tap[off] - reference[off - offset]) <= 1) ++off;
+    assert.ok(off < tap.length - rate, 'the sound never changed after Space');
     // A linear ramp to silence over the fade, a step of the gain's slack either way...
-    for (let i = 0; i < fade; ++i) {
-      const want = reference[out + i - offset] * (1 - Math.floor(i / channels) / (fade / channels));
-      assert.ok(Math.abs(tap[out + i] - want) <= 2 + Math.abs(reference[out + i - offset]) * channels / fade,
-                `value ${i} of the fade-out is ${tap[out + i]}, not about ${want.toFixed(0)}`);
-    }
+    const ramps = (from) => {
+      for (let i = 0; i < fade; ++i) {
+        const want = reference[from + i - offset] * (1 - Math.floor(i / channels) / (fade / channels));
+        if (Math.abs(tap[from + i] - want) > 2 + Math.abs(reference[from + i - offset]) * channels / fade) return false;
+      }
+      return true;
+    };
+    let out = off - off % channels;
+    while (out > off - 64 && !ramps(out)) out -= channels;
+    assert.ok(ramps(out), `no linear fade-out over ${fade / channels} frames begins just before value ${off}`);
     // ...then silence while paused, at least a second of it.
     const back = firstSound(tap, out + fade);
     assert.ok(back - (out + fade) > rate * channels, `only ${(back - out - fade) / channels} frames of silence`);

@@ -1,0 +1,91 @@
+// A disk of a musician's own in the page: a small disk of every kind of track (an Ogg of the
+// built-in disk, a tiny ProTracker module and a FLAC, written by the native build's
+// make_test_disk) packed by scripts/web-release.sh, unzipped and served as a static folder.
+// The page takes the disk's title, its rows play under their own titles, and the module sounds
+// as libopenmpt renders it, within one step of 16-bit, with no underrun of the sound worklet.
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {openPage, sleep, trackRows} from './page.mjs';
+
+const root = fileURLToPath(new URL('../..', import.meta.url));
+const web = process.env.WEB_BUILD, native = process.env.NATIVE_BUILD;
+const channels = 2;
+
+// The disk's title and its rows' titles, as its disk.toml has them.
+function manifest(folder) {
+  const text = readFileSync(join(folder, 'disk.toml'), 'utf8');
+  const [head, ...tracks] = text.split('[[tracks]]');
+  const title = (part) => part.match(/^title = "([^"]*)"/m)[1];
+  return {title: title(head), rows: tracks.map(title)};
+}
+
+function samples(path) {
+  const bytes = readFileSync(path);
+  return new Int16Array(bytes.buffer, bytes.byteOffset, bytes.length / 2);
+}
+
+// The first place at or after `from` where `tap` goes on as `reference` does from `start`, for
+// `span` values within one step; -1 when there is none.
+function alignment(tap, from, reference, start, span) {
+  for (let i = from + ((start - from) % channels + channels) % channels; i + span <= tap.length; i += channels) {
+    let j = 0;
+    while (j < span && Math.abs(tap[i + j] - reference[start + j]) <= 1) ++j;
+    if (j === span) return i;
+  }
+  return -1;
+}
+
+const title = (page) => page.evaluate(() => navigator.mediaSession.metadata && navigator.mediaSession.metadata.title);
+async function until(what, predicate) {
+  for (let waited = 0; waited < 30000; waited += 100) {
+    if (await predicate()) return;
+    await sleep(100);
+  }
+  assert.fail(`waited 30 s for ${what}`);
+}
+
+test('a disk packed by web-release.sh plays in the page under its own titles, the module as libopenmpt renders it', async () => {
+  const work = mkdtempSync(join(tmpdir(), 'glasswing-web-disk-'));
+  try {
+    const disk = join(work, 'disk'), reference = join(work, 'module.raw');
+    execFileSync(join(native, 'tests/make_test_disk'), [join(web, trackRows()[0].file), disk, reference]);
+    const zip = join(work, 'glasswing-web.zip');
+    execFileSync(join(root, 'scripts/web-release.sh'), [disk], {
+      env: {...process.env, GLASSWING_NATIVE_BUILD: native, GLASSWING_WEB_BUILD: web, GLASSWING_WEB_ZIP: zip},
+      stdio: 'pipe'}); // a failure's error holds what the script said
+    execFileSync('unzip', ['-q', zip, '-d', work]);
+    const {title: diskTitle, rows} = manifest(disk);
+    const page = await openPage(join(work, 'glasswing-web'), '?test');
+    try {
+      assert.equal(await page.page.title(), diskTitle);
+      await page.page.keyboard.press('Shift');
+      await until(`"${rows[0]}" playing`, async () => (await title(page.page)) === rows[0]);
+      assert.equal(await page.page.evaluate(() => navigator.mediaSession.metadata.album), diskTitle);
+      const tapLength = () => page.page.evaluate(() => globalThis.glasswingWeb.tap.length);
+      const mark = await tapLength();
+      await page.page.keyboard.press('ArrowDown');
+      await until(`"${rows[1]}" playing`, async () => (await title(page.page)) === rows[1]);
+      const rate = await page.page.evaluate(() => globalThis.glasswingWeb.audio.sampleRate);
+      const seconds = 2, span = seconds * rate * channels;
+      await until('two seconds of the module', async () => (await tapLength()) > mark + 2 * span);
+      const tap = await page.page.evaluate(() => globalThis.glasswingWeb.tap.slice());
+      const rendered = samples(reference);
+      const start = rendered.findIndex((v) => v !== 0);
+      const at = alignment(tap, mark, rendered, start, span);
+      assert.ok(at >= 0, `no ${seconds} s of the tap after Down follow libopenmpt's render of the module`);
+      assert.equal(await page.page.evaluate(() => globalThis.glasswingWeb.underruns), 0, 'the worklet ran out of sound');
+      await page.page.keyboard.press('ArrowDown');
+      await until(`"${rows[2]}" playing`, async () => (await title(page.page)) === rows[2]);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.close();
+    }
+  } finally {
+    rmSync(work, {recursive: true, force: true});
+  }
+});
