@@ -4,7 +4,7 @@
 #include "audio/decoders/Decoder.h"
 #include "disk/BuiltInDisk.h"
 #include "disk/Manifest.h"
-#include "tables/DecoderTable.h"
+#include "tables/AudioTable.h"
 #include "tables/DiskTable.h"
 
 #include <algorithm>
@@ -60,7 +60,7 @@ std::vector<disk::Problem> trackProblems(const disk::Disk& disk) {
         std::error_code missing;
         if (!fs::is_regular_file(track.path, missing)) continue; // the manifest's reading said so
         std::string reason;
-        const audio::DecoderOptions options{tables::decoderTable.moduleRate};
+        const audio::DecoderOptions options{tables::waveOutDefaults.sampleRate};
         std::unique_ptr<audio::Decoder> decoder =
             audio::openDecoder(track.path.string().c_str(), options, reason);
         if (decoder == nullptr)

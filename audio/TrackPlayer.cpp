@@ -1,7 +1,7 @@
 #include "audio/TrackPlayer.h"
 
 #include "platform/Report.h"
-#include "tables/DecoderTable.h"
+#include "tables/AudioTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -121,7 +121,7 @@ void TrackPlayer::toggleMute() {
 
 bool TrackPlayer::canOpen(const char* path) {
     std::string reason;
-    return openDecoder(path, DecoderOptions{tables::decoderTable.moduleRate}, reason) != nullptr;
+    return openDecoder(path, DecoderOptions{tables::waveOutDefaults.sampleRate}, reason) != nullptr;
 }
 
 char* PcmFillCallback(int* count, char* destination) {

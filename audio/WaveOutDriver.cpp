@@ -3,6 +3,7 @@
 #include "platform/MainLoop.h"
 #include "platform/Report.h"
 #include "platform/ThreadPriority.h"
+#include "tables/AudioTable.h"
 
 #include <chrono>
 #include <cstdio>
@@ -24,13 +25,12 @@ WaveOutDriver::~WaveOutDriver() {
 }
 
 void WaveOutDriver::setDefaults() {
-    sampleRate = 44100;
-    formatFlags = 1;
-    // Without threads the refill follows the page's frames, which the browser may hold up for a
-    // frame or two: a ring twice as long.
-    bufferCount = platform::threadsAvailable() ? 4 : 8;
-    bufferSize = 8192;
-    pollInterval = 20;
+    const tables::WaveOutDefaults& defaults = tables::waveOutDefaults;
+    sampleRate = defaults.sampleRate;
+    formatFlags = defaults.formatFlags;
+    bufferCount = platform::threadsAvailable() ? defaults.bufferCount : defaults.bufferCountWithoutThreads;
+    bufferSize = defaults.bufferSize;
+    pollInterval = defaults.pollIntervalMs;
 }
 
 void WaveOutDriver::open(FillFunction fillFunction) {

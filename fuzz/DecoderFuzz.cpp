@@ -4,7 +4,7 @@
 // Limits: at most `readsPerInput` reads of 2048 frames (about 3 s at 44.1 kHz) per input, so
 // one input costs milliseconds.
 #include "audio/decoders/Decoder.h"
-#include "tables/DecoderTable.h"
+#include "tables/AudioTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = "/proc/self/fd/" + std::to_string(memoryFile);
     std::string reason;
     auto decoder =
-        audio::openDecoder(path.c_str(), audio::DecoderOptions{tables::decoderTable.moduleRate}, reason);
+        audio::openDecoder(path.c_str(), audio::DecoderOptions{tables::waveOutDefaults.sampleRate}, reason);
     if (decoder == nullptr) return 0;
     static std::int16_t block[2 * frames];
     for (int i = 0; i < readsPerInput && !decoder->finished(); ++i) decoder->read(block, frames);

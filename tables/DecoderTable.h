@@ -1,6 +1,5 @@
 // The track decoders' fixed numbers: the rates and channel counts a track may ask of the sound
-// device, how far an Ogg file is read without a page, the rate tracker modules are rendered at
-// when the caller names none, the largest module read into memory, and how many gaps or
+// device, how far an Ogg file is read without a page, the largest module read into memory, and how many gaps or
 // fruitless steps of a damaged stream one read may pass before it hands back what it has.
 //
 // One source for the decoders, their tests and the fuzz targets. Header only, no dependencies.
@@ -11,9 +10,6 @@
 namespace tables {
 
 struct DecoderTable {
-    // A module has no rate of its own: libopenmpt renders it at the device's. 48 kHz is what
-    // desktop sound servers run at, so nothing is resampled twice.
-    long moduleRate;
     // libopenmpt reads a module whole; the largest known ones (IT with long samples) are tens of
     // megabytes.
     std::size_t maxModuleBytes;
@@ -24,7 +20,7 @@ struct DecoderTable {
     // opusfile decodes every Opus stream at 48 kHz, whatever rate its header names.
     long opusRate;
 };
-inline constexpr DecoderTable decoderTable{48000, std::size_t{64} << 20, 64, 48000};
+inline constexpr DecoderTable decoderTable{std::size_t{64} << 20, 64, 48000};
 
 // What a track file may ask of the sound device. Below 8 kHz nothing is music, and above 192 kHz
 // no sound card plays; outside these, rates still reach SDL, whose audio thread sleeps one period
