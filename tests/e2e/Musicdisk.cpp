@@ -37,7 +37,7 @@ void MusicdiskTest::launch(std::map<std::string, std::string> env, std::vector<s
     env.emplace("SDL_AUDIODRIVER", "disk");
     env.emplace("SDL_DISKAUDIOFILE", audioPath);
     musicdisk = std::make_unique<testsupport::ChildProcess>(args, env, workDir);
-    window = xserver->findWindow("Glasswing Musicdisk", windowTimeoutMs);
+    window = xserver->findWindow(windowTitle, windowTimeoutMs);
     ASSERT_NE(window, 0u) << "no window; stderr: " << musicdisk->stderrText();
 }
 
