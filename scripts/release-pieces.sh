@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The steps the release scripts share (sourced by windows-release.sh and disk-release.sh).
 #
 #   release_exe WINDOWS_BUILD STAGE   glasswing.exe of the Windows build, stripped, into STAGE
