@@ -19,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
@@ -183,26 +184,39 @@ TEST_F(WineSmokeTest, PlaysTheFirstTrackSampleForSampleAndEndsWithOneOnEscape) {
     EXPECT_EQ(differing, 0) << "samples differ from the reference decode, the first at sample " << first;
 }
 
-// A disk as a musician ships it: an Ogg track and a module in a folder of its own, released by
-// scripts/disk-release.sh and both archives unpacked. The Windows one's glasswing.exe under Wine,
-// started from another folder as a shortcut may start it, and the Linux one's start.sh each open
-// the disk's window (its title) and play its first track.
-TEST_F(WineSmokeTest, AReleasedDiskPlaysFromEachArchive) {
-    testsupport::TempDir dir;
-    const std::filesystem::path disk = dir.path("my disk"), out = dir.path("out");
+// A musician's disk: an Ogg sweep, long enough that no start reaches the next track (on Windows
+// the disk writer takes one stream at a time), and a module; its second title as given.
+void writeDisk(const std::filesystem::path& disk, const std::string& secondTitle) {
     std::filesystem::create_directories(disk / "music");
-    // Long enough that no start reaches the next track (on Windows the disk writer takes one
-    // stream at a time).
     testsupport::writeSweep((disk / "music/sweep.ogg").string(), 44100, 2, 20 * 44100);
     testsupport::writeBytes((disk / "music/tune.mod").string(), testsupport::protrackerModule(32, false));
     std::ofstream(disk / "disk.toml") << "title = \"Wine: A Disk\"\n"
                                          "[[tracks]]\nfile = \"music/sweep.ogg\"\ntitle = \"SWEEP\"\n"
-                                         "[[tracks]]\nfile = \"music/tune.mod\"\ntitle = \"TUNE\"\n";
-    testsupport::ChildProcess release(
+                                         "[[tracks]]\nfile = \"music/tune.mod\"\ntitle = \""
+                                      << secondTitle << "\"\n";
+}
+
+// scripts/disk-release.sh of the disk into `out`, from the Linux and the Windows build at hand.
+std::optional<int> release(const std::filesystem::path& disk, const std::filesystem::path& out,
+                           std::string& stderrText) {
+    testsupport::ChildProcess script(
         {std::string(GLASSWING_SOURCE_DIR) + "/scripts/disk-release.sh", disk.string(), out.string()},
         {{"GLASSWING_BUILD_DIR", std::filesystem::path(GLASSWING_BINARY).parent_path().string()},
          {"GLASSWING_WINDOWS_DIR", GLASSWING_WINDOWS_BUILD}});
-    ASSERT_EQ(release.waitExit(120s), 0) << release.stderrText();
+    const std::optional<int> status = script.waitExit(120s);
+    stderrText = script.stderrText();
+    return status;
+}
+
+// A disk as a musician ships it, released and both archives unpacked. The Windows one's
+// glasswing.exe under Wine, started from another folder as a shortcut may start it, and the
+// Linux one's start.sh each open the disk's window (its title) and play its first track.
+TEST_F(WineSmokeTest, AReleasedDiskPlaysFromEachArchive) {
+    testsupport::TempDir dir;
+    const std::filesystem::path disk = dir.path("my disk"), out = dir.path("out");
+    writeDisk(disk, "TUNE");
+    std::string said;
+    ASSERT_EQ(release(disk, out, said), 0) << said;
     ASSERT_EQ(testsupport::runCommand(
                   {"tar", "-C", out.string(), "-xzf", (out / "Wine-A-Disk-linux-x86_64.tar.gz").string()}),
               0);
@@ -229,6 +243,18 @@ TEST_F(WineSmokeTest, AReleasedDiskPlaysFromEachArchive) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(expectHeard(track));
     expectEndOnEscape();
+}
+
+// A disk with a problem is not shipped: the check's line and status, and no archive.
+TEST(WineReleaseTest, ADiskWithAProblemIsNotReleased) {
+    testsupport::TempDir dir;
+    const std::filesystem::path disk = dir.path("my disk"), out = dir.path("out");
+    writeDisk(disk, "A TITLE FAR TOO LONG");
+    std::string said;
+    EXPECT_EQ(release(disk, out, said), 2);
+    EXPECT_NE(said.find("disk.toml:7: the title of track 2 has 20 characters"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(out / "Wine-A-Disk-windows.zip"));
+    EXPECT_FALSE(std::filesystem::exists(out / "Wine-A-Disk-linux-x86_64.tar.gz"));
 }
 
 // Without the disk writer: on Windows SDL opens its file for one writer only, and the next
