@@ -29,6 +29,20 @@ std::size_t cellAt(std::size_t patternAt, int row, int channel) {
     return patternAt + static_cast<std::size_t>(row * moduleChannels + channel) * cellBytes;
 }
 
+// The raw little-endian signed PCM of `bits` bits as samples again.
+std::vector<FLAC__int32> samplesOf(const std::string& raw, int bits) {
+    const std::size_t width = static_cast<std::size_t>(bits / 8);
+    std::vector<FLAC__int32> samples(raw.size() / width);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        std::uint32_t value = 0;
+        for (std::size_t b = 0; b < width; ++b)
+            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(raw[i * width + b])) << (8 * b);
+        const std::uint32_t sign = 1u << (bits - 1);
+        samples[i] = static_cast<FLAC__int32>(value ^ sign) - static_cast<FLAC__int32>(sign);
+    }
+    return samples;
+}
+
 } // namespace
 
 std::string protrackerModule(int rows, bool loopForever) {
@@ -75,24 +89,6 @@ std::string rawPcm(const std::vector<std::int32_t>& samples, int bits) {
         for (int b = 0; b < bits / 8; ++b) bytes += static_cast<char>((s >> (8 * b)) & 0xFF);
     return bytes;
 }
-
-namespace {
-
-// The raw little-endian signed PCM of `bits` bits as samples again.
-std::vector<FLAC__int32> samplesOf(const std::string& raw, int bits) {
-    const std::size_t width = static_cast<std::size_t>(bits / 8);
-    std::vector<FLAC__int32> samples(raw.size() / width);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        std::uint32_t value = 0;
-        for (std::size_t b = 0; b < width; ++b)
-            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(raw[i * width + b])) << (8 * b);
-        const std::uint32_t sign = 1u << (bits - 1);
-        samples[i] = static_cast<FLAC__int32>((value ^ sign)) - static_cast<FLAC__int32>(sign);
-    }
-    return samples;
-}
-
-} // namespace
 
 bool encodeOpus(const std::string& raw, long rate, int channels, const std::string& out) {
     const std::vector<FLAC__int32> wide = samplesOf(raw, 16);
