@@ -1,7 +1,7 @@
 # The Windows build, cross-compiled with cmake/MingwToolchain.cmake (scripts/windows-build.sh
-# sets it up): SDL2, libogg, libvorbis and giflib cross-built into GLASSWING_WINDOWS_PREFIX by
-# scripts/windows-deps.sh, all linked statically with the C and C++ runtimes, so glasswing.exe
-# needs no DLL beyond the system's own. The libraries take the names of the Linux build's
+# sets it up): SDL2, libogg, libvorbis, giflib, opus, opusfile, FLAC and libopenmpt cross-built
+# into GLASSWING_WINDOWS_PREFIX by scripts/windows-deps.sh, all linked statically with the C and
+# C++ runtimes, so glasswing.exe needs no DLL beyond the system's own. The libraries take the names of the Linux build's
 # pkg-config targets, so the subsystems link the same way on both systems.
 #
 # The tracks and the icons come from a native build (GLASSWING_NATIVE_BUILD): the track generator
@@ -16,6 +16,9 @@ endif()
 # cannot happen there (GCC bug 105329): a false alarm that would stop a -Werror build.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
 
+# Every library is static: pkg-config gives what each needs beside it (libopenmpt's libvorbis and
+# Windows libraries, opusfile's opus and libogg).
+set(PKG_CONFIG_ARGN --static)
 find_package(SDL2 REQUIRED CONFIG)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)

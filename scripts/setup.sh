@@ -13,11 +13,11 @@ packages=(
   build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
   libsdl2-dev libegl-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
   libvorbis-dev libogg-dev libgif-dev libpng-dev
-  # a disk's manifest, the decoders of every track format, the encoders their tests make Opus and
-  # FLAC with, and real music by others (games' ProTracker music, 1.5 MB, Impulse Tracker and
-  # Scream Tracker 3 music, 12 MB, and an Ogg Vorbis piece, 3.6 MB, in a game of 20 MB with its
-  # dependencies)
-  libtomlplusplus-dev libopenmpt-dev libopusfile-dev libflac-dev opus-tools flac
+  # a disk's manifest, the decoders of every track format, the library the tests write Opus with
+  # (libFLAC writes their FLAC), the packaged encoders, and real music by others (games'
+  # ProTracker music, 1.5 MB, Impulse Tracker and Scream Tracker 3 music, 12 MB, and an Ogg
+  # Vorbis piece, 3.6 MB, in a game of 20 MB with its dependencies)
+  libtomlplusplus-dev libopenmpt-dev libopusfile-dev libflac-dev libopusenc-dev opus-tools flac
   tecnoballz-data pingus-data funnyboat
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxtst-dev libxrandr-dev

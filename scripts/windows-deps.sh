@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries the Windows build links statically (SDL2, libogg, libvorbis,
-# giflib and, for the tests, GoogleTest) from Debian's own sources, and prints the prefix that
-# holds them.
+# giflib, the decoders' opus, opusfile, FLAC and libopenmpt and, for the tests, GoogleTest and
+# libopusenc) from Debian's own sources, and prints the prefix that holds them.
 #
 #   scripts/windows-deps.sh BUILD_DIR
 #
@@ -9,13 +9,15 @@
 # (scripts/debian-sources.sh). The prefix lies in $XDG_CACHE_HOME/glasswing-win-deps/<key>
 # (override the folder with GLASSWING_WINDOWS_DEPS), keyed by the source package versions, GoogleTest's version and this
 # script, and is reused whenever it is complete. SDL2 is built with only what the musicdisk
-# uses: video, events, audio, threads and timers, static only.
+# uses: video, events, audio, threads and timers, static only; libopenmpt with the library alone
+# (no player, examples or tests, none of the sound outputs or the MP3, FLAC and libsndfile
+# sample decoders), its Vorbis samples read with the libvorbis built here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 triple=x86_64-w64-mingw32
 jobs=${GLASSWING_JOBS:-2}
-sources=(libsdl2 libogg libvorbis giflib)
+sources=(libsdl2 libogg libvorbis giflib opus opusfile flac libopenmpt libopusenc)
 
 # shellcheck source=scripts/debian-sources.sh
 . "$root/scripts/debian-sources.sh"
@@ -54,7 +56,8 @@ step() {
 }
 autotools() {
   (cd "$1" && ./configure --host=$triple --prefix="$stage" --disable-shared --enable-static \
-    CC=$triple-gcc-posix CFLAGS=-O2 PKG_CONFIG_LIBDIR="$stage/lib/pkgconfig" "${@:2}" &&
+    CC=$triple-gcc-posix CXX=$triple-g++-posix CFLAGS=-O2 CXXFLAGS=-O2 \
+    PKG_CONFIG_LIBDIR="$stage/lib/pkgconfig" PKG_CONFIG_PATH= "${@:2}" &&
     make -j"$jobs" && make install)
 }
 toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/MingwToolchain.cmake" -DCMAKE_INSTALL_PREFIX="$stage"
@@ -66,6 +69,32 @@ step "libogg" autotools "$(folder libogg)"
 # in the last bit of a few samples.
 step "libvorbis" autotools "$(folder libvorbis)" --disable-docs --disable-examples --disable-oggtest \
   --with-ogg="$stage" CFLAGS="-O2 -ffast-math -mno-ieee-fp"
+
+# mingw-w64's stack protector and fortified string functions need libssp, which a static program
+# would have to carry: opus and FLAC are built without them (opus adds _FORTIFY_SOURCE unless it
+# is defined already).
+step "opus" autotools "$(folder opus)" --disable-doc --disable-extra-programs --disable-stack-protector \
+  CPPFLAGS=-D_FORTIFY_SOURCE=0
+step "opusfile" autotools "$(folder opusfile)" --disable-http --disable-examples --disable-doc
+step "libopusenc" autotools "$(folder libopusenc)" --disable-examples --disable-doc
+# libFLAC and its headers alone: Debian's patch of the documentation's Makefile.am would have
+# the whole tree's make run automake.
+flac() {
+  local dir
+  dir=$(folder flac)
+  (cd "$dir" && ./configure --host=$triple --prefix="$stage" --disable-shared --enable-static \
+    CC=$triple-gcc-posix CFLAGS=-O2 PKG_CONFIG_LIBDIR="$stage/lib/pkgconfig" PKG_CONFIG_PATH= \
+    --with-ogg="$stage" --disable-cpplibs --disable-programs --disable-examples --disable-doxygen-docs \
+    --disable-stack-smash-protection --disable-fortify-source --disable-oggtest --disable-version-from-git &&
+    make -C src/libFLAC -j"$jobs" install && make -C include install)
+}
+step "FLAC" flac
+# The static libFLAC's headers declare its functions as a DLL's unless FLAC__NO_DLL is defined
+# (FLAC's own CMake build gives it to static users; its pkg-config file does not).
+step "FLAC's pkg-config file" sed -i 's/^Cflags: .*/& -DFLAC__NO_DLL/' "$stage/lib/pkgconfig/flac.pc"
+step "libopenmpt" autotools "$(folder libopenmpt)" --disable-openmpt123 --disable-examples --disable-tests \
+  --disable-doxygen-doc --without-zlib --without-mpg123 --without-portaudio --without-portaudiocpp \
+  --without-pulseaudio --without-sndfile --without-flac --without-sdl2
 
 giflib() {
   local dir objects=()

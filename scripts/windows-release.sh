@@ -9,11 +9,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/windows-build.sh build-native build-windows -DBUILD_TESTING=OFF
+# shellcheck source=scripts/release-pieces.sh
+. scripts/release-pieces.sh
 stage=build-windows/release/glasswing
-rm -rf build-windows/release glasswing-windows.zip
+rm -rf build-windows/release
+release_exe build-windows "$stage"
 mkdir -p "$stage/tracks"
-x86_64-w64-mingw32-strip -o "$stage/glasswing.exe" build-windows/glasswing.exe
 cp build-windows/tracks/*.ogg "$stage/tracks/"
 cp data/windows/README.txt "$stage/README.txt"
-(cd build-windows/release && zip -qr ../../glasswing-windows.zip glasswing)
+release_zip "$stage" glasswing-windows.zip
 echo "glasswing-windows.zip: $(du -h glasswing-windows.zip | cut -f1)"

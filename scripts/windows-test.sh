@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CI's Windows job: cross-builds the Windows musicdisk with its unit tests, runs those as an .exe
 # under Wine, and then the smoke test: glasswing.exe under Wine on a private Xvfb, driven and
-# judged by a native test program beside the Linux build.
+# judged by a native test program beside the Linux build (which also releases a disk of its own
+# with scripts/disk-release.sh from these two builds and plays both archives).
 #
 #   GLASSWING_BUILD_DIR   the native build folder (default build); its tracks, icons and Linux
 #                         binary are what the Windows build is compared with

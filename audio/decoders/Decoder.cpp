@@ -36,17 +36,9 @@ bool formatPlayable(const Decoder& decoder, std::string& reason) {
 
 std::unique_ptr<Decoder> openFormat(TrackFormat format, std::unique_ptr<DecoderSource> source,
                                     const DecoderOptions& options, std::string& reason) {
-#ifndef GLASSWING_EVERY_FORMAT
-    (void)options;
-    if (format != TrackFormat::vorbis) {
-        reason = "this build of Glasswing plays Ogg Vorbis only";
-        return nullptr;
-    }
-#endif
     switch (format) {
     case TrackFormat::vorbis:
         return openVorbis(std::move(source), reason);
-#ifdef GLASSWING_EVERY_FORMAT
     case TrackFormat::opus:
         return openOpus(std::move(source), reason);
     case TrackFormat::flac:
@@ -55,12 +47,6 @@ std::unique_ptr<Decoder> openFormat(TrackFormat format, std::unique_ptr<DecoderS
         return openFlac(std::move(source), true, reason);
     case TrackFormat::module:
         return openModule(std::move(source), options.moduleRate, reason);
-#else
-    case TrackFormat::opus:
-    case TrackFormat::flac:
-    case TrackFormat::oggFlac:
-    case TrackFormat::module:
-#endif
     case TrackFormat::unknown:
         break;
     }

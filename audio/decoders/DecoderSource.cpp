@@ -10,11 +10,15 @@ std::size_t DecoderSource::read(void* into, std::size_t bytes) {
         errno = ECANCELED;
         return 0;
     }
-    return std::fread(into, 1, bytes, file);
+    const std::size_t got = std::fread(into, 1, bytes, file);
+    endReached = got < bytes && std::feof(file) != 0;
+    return got;
 }
 
 bool DecoderSource::seek(std::int64_t offset, int whence) {
-    return fseeko(file, static_cast<off_t>(offset), whence) == 0;
+    if (fseeko(file, static_cast<off_t>(offset), whence) != 0) return false;
+    endReached = false;
+    return true;
 }
 
 std::int64_t DecoderSource::tell() {
@@ -26,10 +30,6 @@ std::int64_t DecoderSource::size() {
     if (at < 0 || !seek(0, SEEK_END)) return -1;
     const std::int64_t end = tell();
     return seek(at, SEEK_SET) ? end : -1;
-}
-
-bool DecoderSource::atEnd() {
-    return std::feof(file) != 0;
 }
 
 } // namespace audio

@@ -21,13 +21,17 @@ class DecoderSource {
     bool seek(std::int64_t offset, int whence);
     std::int64_t tell();
     std::int64_t size();
-    bool atEnd();
+    // Whether the last read stopped at the file's end, with no seek since. Kept here, not taken
+    // from feof: Windows' C library (as Wine has it) keeps the end-of-file mark across a seek, and
+    // libFLAC asks before every read.
+    bool atEnd() const { return endReached; }
     bool failed() { return std::ferror(file) != 0; }
     bool calledOff() const { return cancel != nullptr && *cancel; }
 
   private:
     std::FILE* file;
     const std::atomic<bool>* cancel;
+    bool endReached = false;
 };
 
 } // namespace audio

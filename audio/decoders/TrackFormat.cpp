@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#ifdef GLASSWING_EVERY_FORMAT
 #include <libopenmpt/libopenmpt.h>
-#endif
 #include <string_view>
 #include <vector>
 
@@ -44,7 +42,6 @@ std::size_t afterId3(const unsigned char* head, std::size_t size) {
     return id3HeaderBytes + tag + (footer ? id3HeaderBytes : 0);
 }
 
-#ifdef GLASSWING_EVERY_FORMAT
 bool probedModule(const unsigned char* head, std::size_t size, std::uint64_t fileSize) {
     int error = 0;
     const char* message = nullptr;
@@ -58,16 +55,6 @@ bool probedModule(const unsigned char* head, std::size_t size, std::uint64_t fil
 std::size_t probeBytes() {
     return openmpt_probe_file_header_get_recommended_size();
 }
-#else
-// Without libopenmpt no file is taken for a module.
-bool probedModule(const unsigned char*, std::size_t, std::uint64_t) {
-    return false;
-}
-
-std::size_t probeBytes() {
-    return 0;
-}
-#endif
 
 // Whether the bytes past the file's ID3v2 tag are the FLAC mark.
 bool flacAfterTag(DecoderSource& source, const unsigned char* head, std::size_t size) {

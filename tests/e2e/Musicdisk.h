@@ -57,10 +57,9 @@ class MusicdiskTest : public ::testing::Test {
     // What launch starts, and where.
     std::string binary = GLASSWING_BINARY;
     std::string workDir = GLASSWING_BUILD_DIR;
-    // The window launch waits for: the disk's title.
-    std::string windowTitle = "Glasswing Musicdisk";
-    // How long launch waits for the window to be mapped.
+    // How long launch waits for the window to be mapped, and the title it waits for.
     int windowTimeoutMs = 10000;
+    std::string windowTitle = "Glasswing Musicdisk";
 };
 
 using testsupport::decodedTrack;

@@ -1,7 +1,8 @@
 // The track decoders on real files of every format: what each delivers, sample for sample,
-// against the library's own decode (ov_read, op_read_stereo, flac -d, libopenmpt's render), the
-// format found from the content whatever the name, the limits, and damaged files, which are
-// refused or end with their reason said once, with no crash and no endless read.
+// against the library's own decode (ov_read, op_read_stereo, libopenmpt's render; FLAC's, being
+// lossless, is the very samples encoded), the format found from the content whatever the name,
+// the limits, and damaged files, which are refused or end with their reason said once, with no
+// crash and no endless read. The Windows build runs them too, under Wine.
 #include "audio/decoders/Decoder.h"
 #include "tables/DecoderTable.h"
 #include "tests/support/ModuleRender.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <opus/opusfile.h>
 #include <random>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 using namespace audio;
 using testsupport::readBytes;
@@ -136,10 +139,7 @@ TEST_F(DecoderTest, FlacDeliversItsSamplesAsFlacDecodesThemAtEveryDepth) {
         EXPECT_EQ(decoder->rate(), c.rate);
         EXPECT_EQ(decoder->channels(), c.channels);
         const auto samples = readAll(*decoder, reads);
-        EXPECT_EQ(samples, scaledTo16(original, c.bits)); // lossless
-        if (c.bits == 16 && !c.ogg) {
-            EXPECT_EQ(samples, asSamples(testsupport::flacDecode(path)));
-        }
+        EXPECT_EQ(samples, scaledTo16(original, c.bits));
         EXPECT_EQ(decoder->frames(), c.rate / 2);
     }
 }
@@ -202,9 +202,11 @@ TEST_F(DecoderTest, OtherFilesAreRefusedWithWhatTheyAre) {
         EXPECT_NE(reason.find("Glasswing plays Ogg Vorbis, Ogg Opus, FLAC and tracker modules"),
                   std::string::npos);
     }
+#ifndef _WIN32 // Windows has no FIFOs
     ASSERT_EQ(mkfifo(dir.path("fifo.ogg").c_str(), 0600), 0);
     EXPECT_EQ(open(dir.path("fifo.ogg"), reason), nullptr); // at once: a FIFO is never waited on
     EXPECT_EQ(reason, "not a regular file");
+#endif
     EXPECT_EQ(open(dir.path(""), reason), nullptr);
     EXPECT_EQ(open(dir.path("none.flac"), reason), nullptr);
     EXPECT_EQ(reason, "No such file or directory");

@@ -1,10 +1,9 @@
 #include "tests/support/TrackFiles.h"
 
-#include "tests/support/Process.h"
-
+#include <FLAC/stream_encoder.h>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <opus/opusenc.h>
 
 namespace testsupport {
 namespace {
@@ -26,12 +25,22 @@ void putCell(std::string& bytes, std::size_t at, int sample, int period, int eff
     bytes[at + 3] = static_cast<char>(parameter);
 }
 
-bool run(const std::vector<std::string>& argv) {
-    return runCommand(argv) == 0;
-}
-
 std::size_t cellAt(std::size_t patternAt, int row, int channel) {
     return patternAt + static_cast<std::size_t>(row * moduleChannels + channel) * cellBytes;
+}
+
+// The raw little-endian signed PCM of `bits` bits as samples again.
+std::vector<FLAC__int32> samplesOf(const std::string& raw, int bits) {
+    const std::size_t width = static_cast<std::size_t>(bits / 8);
+    std::vector<FLAC__int32> samples(raw.size() / width);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        std::uint32_t value = 0;
+        for (std::size_t b = 0; b < width; ++b)
+            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(raw[i * width + b])) << (8 * b);
+        const std::uint32_t sign = 1u << (bits - 1);
+        samples[i] = static_cast<FLAC__int32>(value ^ sign) - static_cast<FLAC__int32>(sign);
+    }
+    return samples;
 }
 
 } // namespace
@@ -82,36 +91,39 @@ std::string rawPcm(const std::vector<std::int32_t>& samples, int bits) {
 }
 
 bool encodeOpus(const std::string& raw, long rate, int channels, const std::string& out) {
-    writeBytes(out + ".raw", raw);
-    return run({"opusenc", "--quiet", "--raw", "--raw-bits=16", "--raw-rate=" + std::to_string(rate),
-                "--raw-chan=" + std::to_string(channels), out + ".raw", out});
+    const std::vector<FLAC__int32> wide = samplesOf(raw, 16);
+    const std::vector<opus_int16> samples(wide.begin(), wide.end());
+    OggOpusComments* comments = ope_comments_create();
+    int error = OPE_OK;
+    OggOpusEnc* encoder =
+        ope_encoder_create_file(out.c_str(), comments, static_cast<opus_int32>(rate), channels, 0, &error);
+    bool written =
+        encoder != nullptr &&
+        ope_encoder_write(encoder, samples.data(), static_cast<int>(samples.size()) / channels) == OPE_OK &&
+        ope_encoder_drain(encoder) == OPE_OK;
+    if (encoder != nullptr) ope_encoder_destroy(encoder);
+    ope_comments_destroy(comments);
+    return written;
 }
 
 bool encodeFlac(const std::string& raw, long rate, int channels, int bits, bool ogg, const std::string& out) {
-    writeBytes(out + ".raw", raw);
-    std::vector<std::string> argv{"flac",
-                                  "--silent",
-                                  "--force",
-                                  "--force-raw-format",
-                                  "--endian=little",
-                                  "--sign=signed",
-                                  "--channels=" + std::to_string(channels),
-                                  "--bps=" + std::to_string(bits),
-                                  "--sample-rate=" + std::to_string(rate)};
-    if (ogg) argv.push_back("--ogg");
-    argv.insert(argv.end(), {"-o", out, out + ".raw"});
-    return run(argv);
-}
-
-std::string flacDecode(const std::string& path) {
-    const std::string out = path + ".decoded.raw";
-    if (!run({"flac", "--silent", "--force", "--decode", "--force-raw-format", "--endian=little",
-              "--sign=signed", "-o", out, path}))
-        return {};
-    std::ifstream in(out, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    const std::vector<FLAC__int32> samples = samplesOf(raw, bits);
+    FLAC__StreamEncoder* encoder = FLAC__stream_encoder_new();
+    FLAC__stream_encoder_set_channels(encoder, static_cast<unsigned>(channels));
+    FLAC__stream_encoder_set_bits_per_sample(encoder, static_cast<unsigned>(bits));
+    FLAC__stream_encoder_set_sample_rate(encoder, static_cast<unsigned>(rate));
+    FLAC__stream_encoder_set_total_samples_estimate(encoder,
+                                                    samples.size() / static_cast<std::size_t>(channels));
+    const FLAC__StreamEncoderInitStatus init =
+        ogg ? FLAC__stream_encoder_init_ogg_file(encoder, out.c_str(), nullptr, nullptr)
+            : FLAC__stream_encoder_init_file(encoder, out.c_str(), nullptr, nullptr);
+    bool written =
+        init == FLAC__STREAM_ENCODER_INIT_STATUS_OK &&
+        FLAC__stream_encoder_process_interleaved(
+            encoder, samples.data(), static_cast<unsigned>(samples.size()) / static_cast<unsigned>(channels));
+    written = FLAC__stream_encoder_finish(encoder) && written;
+    FLAC__stream_encoder_delete(encoder);
+    return written;
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {

@@ -1,6 +1,6 @@
 // Track files of every format the decoders read, made for tests: a 4-channel ProTracker module
-// written byte by byte, and Opus and FLAC files made by the packaged encoders (opusenc, flac)
-// from generated PCM, with flac's own decode to compare against.
+// written byte by byte, and Opus and FLAC files made from generated PCM by the encoders' own
+// libraries (libopusenc, libFLAC), on Linux and in the Windows build alike.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +20,10 @@ std::vector<std::int32_t> sweepSamples(long rate, int channels, long frames, int
 // The samples as raw little-endian signed PCM of `bits` bits (8, 16 or 24).
 std::string rawPcm(const std::vector<std::int32_t>& samples, int bits);
 
-// opusenc on raw 16-bit PCM; false when the encoder fails.
+// Raw 16-bit PCM as an Ogg Opus file, as opusenc makes it; false when the encoder fails.
 bool encodeOpus(const std::string& raw, long rate, int channels, const std::string& out);
-// flac on raw PCM of `bits` bits, in Ogg when `ogg` is set; false when the encoder fails.
+// Raw PCM of `bits` bits as a FLAC file, in Ogg when `ogg` is set; false when the encoder fails.
 bool encodeFlac(const std::string& raw, long rate, int channels, int bits, bool ogg, const std::string& out);
-// flac -d of the file to raw little-endian PCM at the file's own depth; empty when it fails.
-std::string flacDecode(const std::string& path);
 
 void writeBytes(const std::string& path, const std::string& bytes);
 

@@ -1,20 +1,25 @@
 // The Windows build as a user would meet it, under Wine on a private Xvfb: glasswing.exe of the
 // Windows build folder, started there with the tracks beside it, its sound going to SDL's disk
 // writer. It must be placed as the Linux build is, show on the screen outside the strips what the
-// Linux build shows, play the track sample for sample and take the keys as the Linux one does.
+// Linux build shows, play the track sample for sample and take the keys as the Linux one does;
+// and a released disk must play from its unpacked archives.
 // Wine's prefix and settings come from the environment (scripts/windows-test.sh prepares them).
 #include "app/CommandLine.h"
 #include "app/SessionState.h"
 #include "platform/Files.h"
 #include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
+#include "tests/support/OggFiles.h"
+#include "tests/support/TrackFiles.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
@@ -41,14 +46,29 @@ class WineSmokeTest : public MusicdiskTest {
         MusicdiskTest::TearDown();
         std::filesystem::remove_all(windowsSessionFolder());
     }
-    // Starts glasswing.exe under Wine, as on its first start (nothing remembered); a start of
-    // Wine takes longer than one of the Linux build.
-    void launchWindows(std::map<std::string, std::string> env = {}) {
+    // Starts glasswing.exe (by default the Windows build's, in its folder) under Wine, as on its
+    // first start (nothing remembered); a start of Wine takes longer than one of the Linux build.
+    void launchWindows(std::map<std::string, std::string> env = {},
+                       const std::string& exe = std::string(GLASSWING_WINDOWS_BUILD) + "/glasswing.exe",
+                       const std::string& folder = GLASSWING_WINDOWS_BUILD) {
         std::filesystem::remove_all(windowsSessionFolder());
         binary = GLASSWING_WINE;
-        workDir = GLASSWING_WINDOWS_BUILD;
+        workDir = folder;
         windowTimeoutMs = 60000;
-        launch(std::move(env), {std::string(GLASSWING_WINDOWS_BUILD) + "/glasswing.exe"});
+        launch(std::move(env), {exe});
+    }
+    // Waits until the first second in from the track's first sound has reached the device.
+    void expectHeard(const std::string& track) {
+        std::size_t sound = track.find_first_not_of('\0');
+        sound -= sound % 4;
+        ASSERT_TRUE(heard(audioPath, track.substr(sound + 44100 * 4, 4096), 60s)) << musicdisk->stderrText();
+    }
+    void expectEndOnEscape() {
+        ASSERT_TRUE(waitForFrames());
+        key("Escape");
+        auto status = musicdisk->waitExit(30s);
+        ASSERT_TRUE(status.has_value()) << "Escape did not end it; stderr: " << musicdisk->stderrText();
+        EXPECT_EQ(*status, 1);
     }
     // The window is made at the canvas size, then sized and moved, in two steps.
     void expectPlacedCentred() {
@@ -145,15 +165,11 @@ INSTANTIATE_TEST_SUITE_P(Desktops, WineScreenTest, ::testing::Values(Desktop::Ba
 TEST_F(WineSmokeTest, PlaysTheFirstTrackSampleForSampleAndEndsWithOneOnEscape) {
     launchWindows();
     expectPlacedCentred();
-    std::string track = decodedTrack(0);
+    const std::string track = decodedTrack(0);
+    expectHeard(track);
+    expectEndOnEscape();
     std::size_t sound = track.find_first_not_of('\0');
     sound -= sound % 4;
-    ASSERT_TRUE(heard(audioPath, track.substr(sound + 44100 * 4, 4096), 60s)) << musicdisk->stderrText();
-    ASSERT_TRUE(waitForFrames());
-    key("Escape");
-    auto status = musicdisk->waitExit(30s);
-    ASSERT_TRUE(status.has_value()) << "Escape did not end it";
-    EXPECT_EQ(*status, 1);
     // What the device played starts with the track's first second, after any silence SDL played
     // before the first buffer arrived.
     std::string played = readFile(audioPath);
@@ -166,6 +182,79 @@ TEST_F(WineSmokeTest, PlaysTheFirstTrackSampleForSampleAndEndsWithOneOnEscape) {
     for (std::size_t i = 0; i < 44100 * 4; i += 2)
         if (played.compare(start + i, 2, track, sound + i, 2) != 0 && differing++ == 0) first = i / 2;
     EXPECT_EQ(differing, 0) << "samples differ from the reference decode, the first at sample " << first;
+}
+
+// A musician's disk: an Ogg sweep, long enough that no start reaches the next track (on Windows
+// the disk writer takes one stream at a time), and a module; its second title as given.
+void writeDisk(const std::filesystem::path& disk, const std::string& secondTitle) {
+    std::filesystem::create_directories(disk / "music");
+    testsupport::writeSweep((disk / "music/sweep.ogg").string(), 44100, 2, 20 * 44100);
+    testsupport::writeBytes((disk / "music/tune.mod").string(), testsupport::protrackerModule(32, false));
+    std::ofstream(disk / "disk.toml") << "title = \"Wine: A Disk\"\n"
+                                         "[[tracks]]\nfile = \"music/sweep.ogg\"\ntitle = \"SWEEP\"\n"
+                                         "[[tracks]]\nfile = \"music/tune.mod\"\ntitle = \""
+                                      << secondTitle << "\"\n";
+}
+
+// scripts/disk-release.sh of the disk into `out`, from the Linux and the Windows build at hand.
+std::optional<int> release(const std::filesystem::path& disk, const std::filesystem::path& out,
+                           std::string& stderrText) {
+    testsupport::ChildProcess script(
+        {std::string(GLASSWING_SOURCE_DIR) + "/scripts/disk-release.sh", disk.string(), out.string()},
+        {{"GLASSWING_BUILD_DIR", std::filesystem::path(GLASSWING_BINARY).parent_path().string()},
+         {"GLASSWING_WINDOWS_DIR", GLASSWING_WINDOWS_BUILD}});
+    const std::optional<int> status = script.waitExit(120s);
+    stderrText = script.stderrText();
+    return status;
+}
+
+// A disk as a musician ships it, released and both archives unpacked. The Windows one's
+// glasswing.exe under Wine, started from another folder as a shortcut may start it, and the
+// Linux one's start.sh each open the disk's window (its title) and play its first track.
+TEST_F(WineSmokeTest, AReleasedDiskPlaysFromEachArchive) {
+    testsupport::TempDir dir;
+    const std::filesystem::path disk = dir.path("my disk"), out = dir.path("out");
+    writeDisk(disk, "TUNE");
+    std::string said;
+    ASSERT_EQ(release(disk, out, said), 0) << said;
+    ASSERT_EQ(testsupport::runCommand(
+                  {"tar", "-C", out.string(), "-xzf", (out / "Wine-A-Disk-linux-x86_64.tar.gz").string()}),
+              0);
+    ASSERT_EQ(testsupport::runCommand(
+                  {"unzip", "-q", (out / "Wine-A-Disk-windows.zip").string(), "-d", out.string()}),
+              0);
+    const std::string track = testsupport::decodeAll((disk / "music/sweep.ogg").string());
+    windowTitle = "Wine: A Disk";
+
+    {
+        SCOPED_TRACE("the Windows zip");
+        ASSERT_NO_FATAL_FAILURE(
+            launchWindows({}, (out / "Wine-A-Disk-windows/glasswing.exe").string(), out.string()));
+        ASSERT_NO_FATAL_FAILURE(expectHeard(track));
+        ASSERT_NO_FATAL_FAILURE(expectEndOnEscape());
+    }
+    // The Linux one second: after a Linux window has gone, with no window manager to hand the
+    // focus on, Wine's window was not given the keys.
+    musicdisk.reset();
+    std::filesystem::remove(audioPath);
+    SCOPED_TRACE("the Linux archive");
+    binary = (out / "Wine-A-Disk-linux-x86_64/start.sh").string();
+    workDir = out.string();
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(expectHeard(track));
+    expectEndOnEscape();
+}
+
+// A disk with a problem is not shipped: the check's line and status, and no archive.
+TEST(WineReleaseTest, ADiskWithAProblemIsNotReleased) {
+    testsupport::TempDir dir;
+    const std::filesystem::path disk = dir.path("my disk"), out = dir.path("out");
+    writeDisk(disk, "A TITLE FAR TOO LONG");
+    std::string said;
+    EXPECT_EQ(release(disk, out, said), 2);
+    EXPECT_NE(said.find("disk.toml:7: the title of track 2 has 20 characters"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(out / "Wine-A-Disk-windows.zip"));
+    EXPECT_FALSE(std::filesystem::exists(out / "Wine-A-Disk-linux-x86_64.tar.gz"));
 }
 
 // Without the disk writer: on Windows SDL opens its file for one writer only, and the next
