@@ -41,12 +41,13 @@ function alignment(tap, from, reference, start, span) {
 }
 
 const title = (page) => page.evaluate(() => navigator.mediaSession.metadata && navigator.mediaSession.metadata.title);
-async function until(what, predicate) {
+async function until(page, what, predicate) {
   for (let waited = 0; waited < 30000; waited += 100) {
     if (await predicate()) return;
     await sleep(100);
   }
-  assert.fail(`waited 30 s for ${what}`);
+  assert.fail(`waited 30 s for ${what}; the page said:\n${page.consoleLines.slice(-20).join('\n')}\n` +
+              `errors: ${page.errors.join('; ')}`);
 }
 
 test('a disk packed by web-release.sh plays in the page under its own titles, the module as libopenmpt renders it', async () => {
@@ -64,15 +65,15 @@ test('a disk packed by web-release.sh plays in the page under its own titles, th
     try {
       assert.equal(await page.page.title(), diskTitle);
       await page.page.keyboard.press('Shift');
-      await until(`"${rows[0]}" playing`, async () => (await title(page.page)) === rows[0]);
+      await until(page, `"${rows[0]}" playing`, async () => (await title(page.page)) === rows[0]);
       assert.equal(await page.page.evaluate(() => navigator.mediaSession.metadata.album), diskTitle);
       const tapLength = () => page.page.evaluate(() => globalThis.glasswingWeb.tap.length);
       const mark = await tapLength();
       await page.page.keyboard.press('ArrowDown');
-      await until(`"${rows[1]}" playing`, async () => (await title(page.page)) === rows[1]);
+      await until(page, `"${rows[1]}" playing`, async () => (await title(page.page)) === rows[1]);
       const rate = await page.page.evaluate(() => globalThis.glasswingWeb.audio.sampleRate);
       const seconds = 2, span = seconds * rate * channels;
-      await until('two seconds of the module', async () => (await tapLength()) > mark + 2 * span);
+      await until(page, 'two seconds of the module', async () => (await tapLength()) > mark + 2 * span);
       const tap = await page.page.evaluate(() => globalThis.glasswingWeb.tap.slice());
       const rendered = samples(reference);
       const start = rendered.findIndex((v) => v !== 0);
@@ -80,7 +81,7 @@ test('a disk packed by web-release.sh plays in the page under its own titles, th
       assert.ok(at >= 0, `no ${seconds} s of the tap after Down follow libopenmpt's render of the module`);
       assert.equal(await page.page.evaluate(() => globalThis.glasswingWeb.underruns), 0, 'the worklet ran out of sound');
       await page.page.keyboard.press('ArrowDown');
-      await until(`"${rows[2]}" playing`, async () => (await title(page.page)) === rows[2]);
+      await until(page, `"${rows[2]}" playing`, async () => (await title(page.page)) === rows[2]);
       assert.deepEqual(page.errors, []);
     } finally {
       await page.close();

@@ -86,6 +86,9 @@ export async function openPage(folder, query = '', beforeLoad = '') {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e.message || e)));
+  // What the program wrote (its stderr and stdout reach the console), for a failure to show.
+  const consoleLines = [];
+  page.on('console', (message) => consoleLines.push(message.text()));
   await page.setViewport({width: 800, height: 800});
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   for (let tries = 0;; ++tries) {
@@ -99,7 +102,7 @@ export async function openPage(folder, query = '', beforeLoad = '') {
   }
   await page.waitForFunction(() => document.getElementById('glasswing-window'), {timeout: 60000});
   return {
-    page, errors,
+    page, errors, consoleLines,
     async shot() {
       return PNG.sync.read(await page.screenshot({type: 'png'}));
     },
