@@ -9,11 +9,20 @@
 # ends the job with its name and the last lines it printed.
 #
 # Run as root, from a git checkout (only what HEAD holds is tested):
-#   scripts/fresh-root-test.sh
+#   scripts/fresh-root-test.sh [web] [windows]
+# `web` and `windows` go on, in the same root, to make the browser's and the Windows release
+# (scripts/web-release.sh, scripts/windows-release.sh), each from the packages its own scripts
+# install: the cross-built libraries come from Debian's sources there too, with no cache.
 #   GLASSWING_FRESH_ROOT_PARENT  the folder to make the root in (default /var/tmp)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || { echo "$0: run as root (it makes a root and chroots into it)" >&2; exit 2; }
+for release in "$@"; do
+  case $release in
+  web | windows) ;;
+  *) echo "$0: no release called '$release' (web, windows)" >&2; exit 2 ;;
+  esac
+done
 scripts/setup.sh ci
 
 work=$(mktemp -d "${GLASSWING_FRESH_ROOT_PARENT:-/var/tmp}/glasswing-fresh-root-XXXXXX")
@@ -81,6 +90,9 @@ phase build "build (cmake --build build)" in_root 'cmake --build build -j"$(npro
 phase version "glasswing --version" in_root "build/glasswing --version"
 phase play "play for a few seconds, then Escape" in_root "scripts/play-briefly.sh build ./glasswing"
 
+for release in "$@"; do
+  phase "$release" "scripts/$release-release.sh" in_root "GLASSWING_JOBS=\$(nproc) scripts/$release-release.sh"
+done
 echo "fresh root: $(cat "$logs/version")"
 echo "fresh root: $(tail -n1 "$logs/play")"
 printf '%s\n' "${times[@]}"
