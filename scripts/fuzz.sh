@@ -26,7 +26,13 @@ for target in ${GLASSWING_FUZZ_TARGETS:-track gif text decoder disk}; do
     log="$build/fuzz-$target.log"
     # Ten seconds per input at most: every target handles an input in milliseconds. The log (the
     # targets say on stderr what they refuse, thousands of times a second) is shown only in part.
-    if ! "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    # Debian's libvorbis has no frame pointers, so a block it allocates for libvorbisfile is
+    # recorded with a stack that ends in libvorbis and the suppression above cannot see
+    # libvorbisfile in it: the targets that read Ogg record whole stacks (about a third as fast).
+    unwind=1
+    case $target in track | decoder) unwind=0 ;; esac
+    if ! ASAN_OPTIONS="fast_unwind_on_malloc=$unwind" \
+        "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$build/crash-$target-" "$corpus" "$build/fuzz-seeds/$target" 2>"$log"; then
         tail -n 80 "$log"
         echo "fuzzing $target found a fault; the input is in $build/crash-$target-*" >&2
