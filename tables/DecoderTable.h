@@ -1,6 +1,7 @@
 // The track decoders' fixed numbers: the rates and channel counts a track may ask of the sound
-// device, how far an Ogg file is read without a page, the largest module read into memory, and how many gaps or
-// fruitless steps of a damaged stream one read may pass before it hands back what it has.
+// device, how far an Ogg file is read without a page, the largest module read into memory, and
+// how many gaps or fruitless steps of a damaged stream one read may pass before it hands back
+// what it has.
 //
 // One source for the decoders, their tests and the fuzz targets. Header only, no dependencies.
 #pragma once

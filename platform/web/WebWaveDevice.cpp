@@ -13,10 +13,10 @@
 // is taken and the track waits at its first sample. Pause and restart fade in the queue as on
 // the desktop; a reset plays the rest of its fade before the next stream, which the same node
 // plays on (a stream at another rate needs a context of its own: the old one closes with what it
-// had queued, at most the lead). A gain node carries the stream's volume. In the page's test mode (?test) every
-// value the node outputs is kept in `glasswingWeb.tap` (interleaved, 16-bit) and the times it
-// ran out of blocks while sound was due in `glasswingWeb.underruns`, for the browser tests.
-// Thread rule: the page's one thread.
+// had queued, at most the lead). A gain node carries the stream's volume. In the page's test
+// mode (?test) every value the node outputs is kept in `glasswingWeb.tap` (interleaved, 16-bit)
+// and the times it ran out of blocks while sound was due in `glasswingWeb.underruns`, for the
+// browser tests. Thread rule: the page's one thread.
 #include "audio/PcmQueue.h"
 #include "platform/WaveDevice.h"
 
