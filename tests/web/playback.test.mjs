@@ -9,7 +9,7 @@ import {readFileSync} from 'node:fs';
 import {fileURLToPath} from 'node:url';
 import {openPage, sleep, trackRows} from './page.mjs';
 
-const folder = process.env.WEB_BUILD;
+const folder = process.env.GLASSWING_BUILD_WEB;
 const rate = 44100, channels = 2;
 const rows = trackRows();
 const fadeMilliseconds = Number(readFileSync(fileURLToPath(new URL('../../audio/PcmFade.h', import.meta.url)), 'utf8')
