@@ -10,7 +10,7 @@
 // Thread rule: the user-interface thread, on which the context is current.
 #pragma once
 
-#include "render/TextLayout.h"
+#include "font/TextLayout.h"
 
 #include <cstdint>
 #include <vector>
