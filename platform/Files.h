@@ -1,6 +1,6 @@
 // File services whose system calls differ: where the running executable lies, where the program
 // keeps its own files, replacing a small file in one step, and opening a file only if it is a
-// regular one.
+// regular one, or only a file reached with no symbolic link on its way.
 // Thread rule: any thread. Limits: replaceFile is meant for small files (it writes in one piece).
 #pragma once
 
@@ -45,5 +45,12 @@ bool replaceFile(const std::string& path, const std::string& text, std::string& 
 // on the way (a FIFO or a device named like a file is refused, not waited for); nullptr with the
 // reason otherwise.
 std::FILE* openRegularFile(const char* path, std::string& reason);
+
+// The same, only if `path` (absolute, every symbolic link on it resolved when a disk was read)
+// still leads to the file with no link on its way: a track swapped for a link, or one of its
+// folders, since the disk was read is refused rather than followed to wherever it leads. The
+// file opened is the one checked (on Linux its descriptor's own path), so no swap between the
+// check and the open gets through.
+std::FILE* openResolvedFile(const char* path, std::string& reason);
 
 } // namespace platform
