@@ -36,7 +36,8 @@ struct Problem {
     std::string what;
 };
 
-// "disk.toml:LINE: what".
+// "disk.toml:LINE: what", its control characters escaped (platform/ShownText.h): the problem
+// quotes the manifest's texts and paths, which a stranger's disk may fill with terminal escapes.
 std::string describe(const Problem& problem);
 
 // The description as the scene draws it: the lines joined by newlines.

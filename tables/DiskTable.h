@@ -23,6 +23,17 @@ struct DiskLimits {
 };
 inline constexpr DiskLimits diskLimits{1, 99, 14, 3, 23, 1 << 20};
 
+// How deep a manifest may nest, checked before the TOML parser sees it: the parser recurses once
+// for each part of a dotted key or a table header ("a.b.c" has three) and for each list or table
+// opened inside another, so a 300 KB manifest of one key of 100,000 parts overflowed the stack.
+// A disk's keys have one or two parts and its values nest two deep; the bounds leave room for
+// any manifest written by hand and keep the parser's depth within a few thousand bytes of stack.
+struct ManifestNesting {
+    int keyParts; // parts of one dotted key or one table header
+    int depth;    // lists, inline tables and header brackets opened one inside another
+};
+inline constexpr ManifestNesting manifestNesting{32, 32};
+
 // The manifest's name in a disk folder, and how a skin picture's file is named: the resource id
 // of the built-in picture it replaces, as in resources/ ("118.gif").
 inline constexpr const char* manifestName = "disk.toml";

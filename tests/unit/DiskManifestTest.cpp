@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -88,6 +89,18 @@ description = ["ONE", "TWO"]
 )";
 
 const std::string head = "title = \"TEST DISK\"\n[[tracks]]\n"; // lines 1 and 2
+
+// A dotted key of `parts` parts, bare ("a.a.a") or quoted ("a"."a"."a").
+std::string keyOf(int parts) {
+    std::string key = "a";
+    for (int i = 1; i < parts; ++i) key += ".a";
+    return key;
+}
+std::string quotedKeyOf(int parts) {
+    std::string key = "\"a\"";
+    for (int i = 1; i < parts; ++i) key += " . \"a\"";
+    return key;
+}
 
 std::vector<Case> cases() {
     const std::string longLine(tables::diskLimits.descriptionCharacters + 1, 'X');
@@ -205,6 +218,49 @@ std::vector<Case> cases() {
         {"AccentInALiteralText",
          "\ntitle = 'Caf\xC3\xA9'\n" + tracks(1),
          {{2, "in a '...' text: write that text in \"...\""}}},
+        // Deep nesting, told before the TOML parser recurses through it (see the small-stack test).
+        {"DeepDottedKey", "title = \"T\"\n" + keyOf(100000) + " = 1\n", {{2, "a key of more than"}}},
+        {"DeepTableHeader",
+         "title = \"T\"\n" + tracks(1) + "[" + keyOf(100000) + "]\n",
+         {{5, "a key of more"}}},
+        {"DeepQuotedKey",
+         "title = \"T\"\n\n" + quotedKeyOf(tables::manifestNesting.keyParts + 1) + " = 1\n",
+         {{3, "a key of more than"}}},
+        {"KeyAsLongAsMayBe",
+         "title = \"T\"\n" + keyOf(tables::manifestNesting.keyParts) + " = 1.5\n" + tracks(1),
+         {{2, "unknown key 'a'"}}},
+        {"DeepLists",
+         "title = \"T\"\nx = " + std::string(100000, '[') + std::string(100000, ']') + "\n",
+         {{2, "nested more than"}}},
+        {"DeepInlineTables",
+         "title = \"T\"\nx = " + std::string(tables::manifestNesting.depth + 1, '{') + "\n",
+         {{2, "nested more than"}}},
+        {"DottedTextsAreNoKeys",
+         "title = \"" + keyOf(100) + "\"\n" + tracks(1) + "# " + keyOf(100) + "\n",
+         {}},
+        // Names Windows cannot open, in any part of the path: the disk ships for Windows too.
+        {"WindowsDeviceName", head + "file = \"music/nul.ogg\"\ntitle = \"A\"\n", {{3, "for a device"}}},
+        {"WindowsDeviceNameAnyCase",
+         head + "file = \"Con.tar.gz\"\ntitle = \"A\"\n",
+         {{3, "Windows keeps the name 'Con.tar.gz' for a device"}}},
+        {"WindowsDeviceFolder", head + "file = \"lpt1/a.ogg\"\ntitle = \"A\"\n", {{3, "for a device"}}},
+        {"WindowsDeviceWithSpace", head + "file = \"aux .ogg\"\ntitle = \"A\"\n", {{3, "for a device"}}},
+        {"WindowsComPort", head + "file = \"COM9\"\ntitle = \"A\"\n", {{3, "for a device"}}},
+        {"WindowsTrailingDot", head + "file = \"music./a.ogg\"\ntitle = \"A\"\n", {{3, "last '.'"}}},
+        {"WindowsTrailingSpace", head + "file = \"a.ogg \"\ntitle = \"A\"\n", {{3, "last ' '"}}},
+        {"WindowsQuestionMark", head + "file = \"a?.ogg\"\ntitle = \"A\"\n", {{3, "no '?'"}}},
+        {"WindowsColon", head + "file = \"a:b.ogg\"\ntitle = \"A\"\n", {{3, "no ':'"}}},
+        {"WindowsOthers",
+         head + "file = \"<a>\"\ntitle = \"A\"\n[[tracks]]\nfile = \"a|b\"\ntitle = \"A\"\n[[tracks]]\n"
+                "file = \"a*\"\ntitle = \"A\"\n[[tracks]]\nfile = 'a\"b'\ntitle = \"A\"\n",
+         {{3, "no '<'"}, {6, "no '|'"}, {9, "no '*'"}, {12, "no '\"'"}}},
+        {"WindowsControlCharacter",
+         head + "file = \"music/a\\u0007.ogg\"\ntitle = \"A\"\n",
+         {{3, "no control character"}}},
+        {"WindowsNamesThatAreFine",
+         head +
+             "file = \"music/a.ogg\"\ntitle = \"A\"\n[[tracks]]\nfile = \"./music/b.ogg\"\ntitle = \"B\"\n",
+         {}},
         {"ProblemsInLineOrder",
          head + "title = \"" + longTitle + "\"\nfile = \"none.ogg\"\n",
          {{3, "the title of track 1 has 15 characters"}, {4, "'none.ogg' does not exist"}}},
@@ -267,6 +323,59 @@ TEST_F(DiskReadTest, ASoundDiskGivesItsValueFromTheFolderOrTheManifest) {
         EXPECT_EQ(disk.tracks[0].line, 5);
         EXPECT_EQ(disk.tracks[1].path, root / "music/b.ogg");
         EXPECT_TRUE(disk.tracks[1].description.empty());
+    }
+}
+
+// A track that is a link out of the disk is told, and left unresolved: nothing may open it.
+TEST_F(DiskReadTest, ALinkOutOfTheDiskIsNeverResolved) {
+    const fs::path root = fs::canonical(folder.root());
+    writeFile(root / tables::manifestName, head + "file = \"music/link.ogg\"\ntitle = \"A\"\n");
+    disk::Disk disk;
+    std::vector<disk::Problem> problems;
+    EXPECT_FALSE(disk::readDisk(root, disk, problems));
+    ASSERT_EQ(disk.tracks.size(), 1u);
+    EXPECT_TRUE(disk.tracks[0].path.empty()) << disk.tracks[0].path;
+}
+
+// Read on a thread with a small stack (1 MiB, as some systems give), deep manifests are told,
+// not crashed on; the deepest one a manifest may be is read through.
+TEST_F(DiskReadTest, DeepManifestsAreToldOnASmallStack) {
+    const fs::path root = fs::canonical(folder.root());
+    const int parts = tables::manifestNesting.keyParts, depth = tables::manifestNesting.depth;
+    std::string deepest = "1";
+    for (int i = 1; i < depth; ++i) deepest = "{" + keyOf(parts) + " = " + deepest + "}";
+    const std::vector<std::pair<std::string, std::string>> manifests = {
+        {"title = \"T\"\n" + keyOf(100000) + " = 1\n", "a key of more than"},
+        {"title = \"T\"\n[" + keyOf(100000) + "]\n", "a key of more than"},
+        {"title = \"T\"\n[[" + keyOf(100000) + "]]\n", "a key of more than"},
+        {"title = \"T\"\nx = {" + keyOf(100000) + " = 1}\n", "a key of more than"},
+        {"title = \"T\"\n[" + keyOf(parts) + "]\n" + keyOf(parts) + " = " + deepest + "\n", "unknown key"},
+    };
+    for (const auto& [manifest, told] : manifests) {
+        struct Read {
+            const std::string* text;
+            fs::path folder;
+            std::vector<disk::Problem> problems;
+        } read{&manifest, root, {}};
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setstacksize(&attributes, std::size_t{1} << 20);
+        pthread_t thread;
+        ASSERT_EQ(pthread_create(
+                      &thread, &attributes,
+                      [](void* context) -> void* {
+                          auto* r = static_cast<Read*>(context);
+                          disk::Disk disk;
+                          disk::readManifest(*r->text, r->folder, disk, r->problems);
+                          return nullptr;
+                      },
+                      &read),
+                  0);
+        pthread_join(thread, nullptr);
+        pthread_attr_destroy(&attributes);
+        std::string all;
+        for (const disk::Problem& p : read.problems) all += p.what + "\n";
+        EXPECT_NE(all.find(told), std::string::npos) << all;
     }
 }
 
