@@ -1,5 +1,6 @@
 // What a disk's manifest (disk.toml) may hold: how many tracks, how long a title and a line of a
-// description may be, and the largest manifest read. Skin pictures follow tables::skinPieces.
+// description may be, and the largest manifest read, and what the skin check warns of. Skin
+// pictures follow tables::skinPieces, font sheets tables/FontTable.h.
 //
 // One source for the manifest reader, its tests and the tools. Header only, no dependencies.
 #pragma once
@@ -22,6 +23,16 @@ struct DiskLimits {
     std::size_t maxManifestBytes;
 };
 inline constexpr DiskLimits diskLimits{1, 99, 14, 3, 23, 1 << 20};
+
+// What the skin check counts as a key colour that a tint moved: pixels that differ from the key
+// colour by at most `nearSteps` in each channel without being it. At least `warnPixels` of them
+// are said. A tint of the hue moves the key colour a few steps (-modulate 100,100,160 to
+// 255,254,252); the built-in skin's own near-white highlights lie 5 steps off and more.
+struct NearKeyColour {
+    int nearSteps;
+    long warnPixels;
+};
+inline constexpr NearKeyColour nearKeyColour{4, 64};
 
 // The manifest's name in a disk folder, and how a skin picture's file is named: the resource id
 // of the built-in picture it replaces, as in resources/ ("118.gif").

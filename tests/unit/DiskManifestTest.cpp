@@ -125,19 +125,28 @@ std::vector<Case> cases() {
          head + "file = \"music\\\\a.ogg\"\ntitle = \"A\"\n",
          {{3, "write '/' between folders"}}},
         {"EmptyPath", head + "file = \"\"\ntitle = \"A\"\n", {{3, "the path is empty"}}},
-        {"TitleCharacterNotInFont",
-         head + "file = \"music/a.ogg\"\ntitle = \"CAF\xC3\x89\"\n",
-         {{4, "'\xC3\x89' (U+00C9) is not in the bitmap font"}}},
+        // Every character the font lacks, each once, in one problem a text.
+        {"TitleCharactersNotInFont",
+         head + "file = \"music/a.ogg\"\ntitle = \"\xCE\xA9 \xE2\x82\xAC\xCE\xA9 \xC3\x89\"\n",
+         {{4, "the title of track 1: the font has no \"\xCE\xA9\", \"\xE2\x82\xAC\" (U+03A9, U+20AC)"}}},
         {"DescriptionCharacterNotInFont",
          head + "file = \"music/a.ogg\"\ntitle = \"A\"\ndescription = [\"OK\",\n"
-                "\"[X]\"]\n",
-         {{6, "line 2 of the description of track 1: '[' (U+005B) is not in the bitmap font"}}},
+                "\"[\xE2\x98\x85]\"]\n",
+         {{6, "line 2 of the description of track 1: the font has no \"\xE2\x98\x85\" (U+2605)"}}},
         {"ScrollerCharacterNotInFont",
-         "title = \"T\"\nscroller = \"A~B\"\n" + tracks(1),
-         {{2, "the scroller: '~' (U+007E)"}}},
+         "title = \"T\"\nscroller = \"A~B\xE2\x80\xA6\"\n" + tracks(1),
+         {{2, "the scroller: the font has no \"\xE2\x80\xA6\" (U+2026)"}}},
         {"ScrollerNewline",
          "title = \"T\"\nscroller = \"A\\nB\"\n" + tracks(1),
-         {{2, "U+000A is not in the bitmap font"}}},
+         {{2, "the scroller: the font has no U+000A"}}},
+        // The letters of Europe's languages and the marks people type.
+        {"EuropeanTexts",
+         "title = \"T\"\nscroller = \"\xE2\x80\x9C\xC3\x87"
+         "a va\xE2\x80\x9D \xE2\x80\x93 _[]{}|~^\\\\`\"\n"
+         "[[tracks]]\nfile = \"music/a.ogg\"\ntitle = \"Caf\xC3\xA9 \xC3\x84\xC3\xA4ni\"\n"
+         "description = [\"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA Stra\xC3\x9F\x65\", \"\xC3\x98rsted\xE2\x80\x99s\"]\n",
+         {}},
         {"ControlInDiskTitle",
          "title = \"A\\tB\"\n" + tracks(1),
          {{1, "the disk's title has a control character"}}},
@@ -162,7 +171,7 @@ std::vector<Case> cases() {
          {{3, "track 1 has no file"}, {3, "track 1 has no title"}}},
         {"UnknownKeys",
          "title = \"T\"\nscroler = \"TYPO\"\n[[tracks]]\nfile = \"music/a.ogg\"\ntitle = \"A\"\nlength = 3\n",
-         {{2, "unknown key 'scroler'; a disk has title, author, scroller, skin and [[tracks]]"},
+         {{2, "unknown key 'scroler'; a disk has title, author, scroller, skin, font and [[tracks]]"},
           {6, "unknown key 'length'; a track has file, title and description"}}},
         {"WrongTypes",
          "title = 3\nauthor = true\n[[tracks]]\nfile = 1.5\ntitle = [\"A\"]\ndescription = \"ONE\"\n",
