@@ -27,12 +27,13 @@ inline constexpr DiskLimits diskLimits{1, 99, 14, 3, 23, 1 << 20};
 // What the skin check counts as a key colour that a tint moved: pixels that differ from the key
 // colour by at most `nearSteps` in each channel without being it. At least `warnPixels` of them
 // are said. A tint of the hue moves the key colour a few steps (-modulate 100,100,160 to
-// 255,254,252); the built-in skin's own near-white highlights lie 5 steps off and more.
+// 255,254,252, 3 steps); the built-in skin's own near-white highlights lie 5 steps off and more,
+// and the same tint, kept off the key colour, brings them to 4.
 struct NearKeyColour {
     int nearSteps;
     long warnPixels;
 };
-inline constexpr NearKeyColour nearKeyColour{4, 64};
+inline constexpr NearKeyColour nearKeyColour{3, 64};
 
 // The manifest's name in a disk folder, and how a skin picture's file is named: the resource id
 // of the built-in picture it replaces, as in resources/ ("118.gif").
