@@ -6,9 +6,11 @@
 // waving ones included).
 #include "disk/Manifest.h"
 #include "presentation/FrameTick.h"
+#include "render/ExtraGlyphs.h"
 #include "render/Font.h"
 #include "render/FontSheet.h"
 #include "render/TextLayout.h"
+#include "render/Utf8.h"
 #include "tables/FontTable.h"
 #include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
@@ -123,22 +125,34 @@ class DiskLookTest : public MusicdiskTest {
 };
 
 // How the glyph cells of a small title's capitals (drawn at size 8, a texel a pixel) compare with
-// the window: the pixels that differ, of those compared. A glyph's columns 1 to 5 are its own;
-// the quads of its neighbours reach into the others.
+// the window: the pixels that differ, of those compared, and how many of them the glyphs light.
+// The layout gives where each character stands; which glyph it must show comes from the font's
+// own tables: the built-in font's classic cell or second table's, the sheet's cell of the code
+// point. A glyph's columns 1 to 5 are its own; the quads of its neighbours reach into the others.
 struct GlyphMatch {
-    int compared = 0, differing = 0;
+    int compared = 0, lit = 0, differing = 0;
 };
+
+char32_t expectedCell(char32_t character, const render::Font& font) {
+    if (font.kind == render::FontKind::sheet || character <= 'Z') return character;
+    const render::ExtraGlyph* glyph = render::findExtraGlyph(character);
+    return glyph != nullptr ? glyph->cell : tables::blankFontCell;
+}
 
 GlyphMatch compareCapitals(const std::vector<std::uint32_t>& window, const render::Font& font, int row) {
     GlyphMatch match;
     std::vector<render::TextVertex> quads;
     const tables::Strip& list = tables::strips[0];
-    render::layoutText(quads, 340, 70 + 10 * row, 8, titles[static_cast<std::size_t>(row)].c_str(),
-                       render::Wave{}, font.kind);
-    for (std::size_t q = 0; q < quads.size(); q += 4) {
-        if (quads[q + 2].x - quads[q].x != tables::fontCellSize) continue; // narrow: not a texel a pixel
-        const int column = static_cast<int>(std::lround(quads[q].s * tables::fontCellColumns));
-        const int cellRow = static_cast<int>(std::lround(quads[q].t * tables::fontCellRows));
+    const std::string& title = titles[static_cast<std::size_t>(row)];
+    render::layoutText(quads, 340, 70 + 10 * row, 8, title.c_str(), render::Wave{}, font.kind);
+    std::size_t q = 0;
+    for (std::size_t at = 0; at < title.size(); q += 4) {
+        const char32_t character = render::nextCodePoint(title, at);
+        if (q + 3 >= quads.size() || quads[q + 2].x - quads[q].x != tables::fontCellSize)
+            continue; // narrow: not a texel a pixel
+        const char32_t cell = expectedCell(character, font);
+        const int column = static_cast<int>(cell % tables::fontCellColumns),
+                  cellRow = static_cast<int>(cell / tables::fontCellColumns) - 1;
         for (int y = 0; y < tables::fontCellSize; ++y)
             for (int x = 1; x <= 5; ++x) {
                 const bool lit = font.pixels[static_cast<std::size_t>(
@@ -149,6 +163,7 @@ GlyphMatch compareCapitals(const std::vector<std::uint32_t>& window, const rende
                 const std::uint32_t p = window[static_cast<std::size_t>(wy) * tables::windowWidth + wx];
                 const bool bright = (p >> 16 & 0xff) > 180 && (p >> 8 & 0xff) > 180 && (p & 0xff) > 180;
                 ++match.compared;
+                match.lit += lit;
                 match.differing += bright != lit;
             }
     }
@@ -177,7 +192,7 @@ TEST_F(DiskLookTest, AccentedTextsPassTheCheckAndTheWindowShowsThemInTheFontsGly
     for (int row = 1; row < static_cast<int>(titles.size()); ++row) {
         SCOPED_TRACE(titles[static_cast<std::size_t>(row)]);
         const GlyphMatch match = compareCapitals(shot, render::builtInFont(), row);
-        EXPECT_GT(match.compared, 0);
+        EXPECT_GT(match.lit, 0);
         EXPECT_EQ(match.differing, 0);
     }
     // All three strips are a frame of the disk's scene.
