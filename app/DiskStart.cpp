@@ -111,6 +111,7 @@ int prepareDisk(const std::string& named, bool check, disk::Disk& disk, bool& bu
                          [](const disk::Problem& a, const disk::Problem& b) { return a.line < b.line; });
     }
     sayProblems(problems);
+    sayProblems(disk.warnings);
     if (!problems.empty()) return DiskStartTable::statusProblems;
     if (!check) return -1;
     std::printf("%s: a sound disk of %zu track%s\n", platform::shownText(disk.folder.string()).c_str(),

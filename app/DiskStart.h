@@ -4,7 +4,8 @@
 // in the working folder, then disk/ beside the executable, each when it holds a disk.toml; and
 // otherwise the built-in disk, its tracks where the track lookup finds them (TrackFolder.h).
 // A disk named or found is read before any window opens: when it has problems, each is said on
-// stderr as "disk.toml:LINE: what is wrong" and the start ends with status 2. The check reads the
+// stderr as "disk.toml:LINE: what is wrong" and the start ends with status 2; its warnings are
+// said the same way ("disk.toml:LINE: warning: ...") and change nothing. The check reads the
 // disk the same way, then opens and decodes every track to its end (but a module, which its open
 // reads whole, and whose length is known without playing it), says every problem so, and ends
 // with 0 for a sound disk and 2 otherwise. What the lines quote is shown escaped (ShownText.h).

@@ -5,6 +5,7 @@
 // display is given to it at all).
 #include "tests/support/OggFiles.h"
 #include "tests/support/Process.h"
+#include "tests/support/SkinFiles.h"
 
 #include <chrono>
 #include <filesystem>
@@ -89,6 +90,38 @@ TEST_F(DiskCheckTest, ProblemsAreSaidAtTheirLineWithStatusTwo) {
             EXPECT_EQ(start.err, c.said) << "the start said otherwise than the check";
         } else {
             EXPECT_EQ(check.err.rfind("disk.toml:12: disk.toml cannot be played: ", 0), 0u) << check.err;
+        }
+    }
+}
+
+// A skin tinted as `convert X.gif -modulate 100,100,160` tints it, the key colour too, is refused:
+// the window would be a square. The same tint kept off the key colour (a masked composite) plays.
+TEST_F(DiskCheckTest, ASkinWhoseTintMovedTheKeyColourIsRefused) {
+    struct Case {
+        const char* name;
+        bool keyToo;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"tinted", true, 2,
+         "disk.toml:3: no pixel of the skin is the key colour 255,252,255, which the window leaves out: the "
+         "window would be a square (it has "},
+        {"masked", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testsupport::writeTintedSkin(work.path(c.name), testsupport::hueTurn, c.keyToo));
+        write(head + "skin = \"" + c.name + "\"\n" + tracks);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--check", work.path("")}, std::vector<std::string>{work.path("")}}) {
+            if (c.status == 0 && args.size() == 1) continue; // a sound disk would start and play
+            const Exit run = glasswing(args);
+            EXPECT_EQ(run.status, c.status) << run.err;
+            if (c.said.empty())
+                EXPECT_EQ(run.err, "");
+            else
+                EXPECT_EQ(run.err.rfind(c.said, 0), 0u) << run.err;
         }
     }
 }

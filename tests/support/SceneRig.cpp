@@ -5,11 +5,12 @@
 
 namespace testsupport {
 
-SceneRig::SceneRig() {
+SceneRig::SceneRig() : SceneRig(disk::builtInDisk(".")) {}
+
+SceneRig::SceneRig(const disk::Disk& disk) {
     canvas.createBitmap(width, height);
     canvas.setPixelFormat(canvas.choosePixelFormat({}));
-    presentation::setupScene(show, render::RenderTarget{&dc, &context, &width, &height},
-                             disk::builtInDisk("."));
+    presentation::setupScene(show, render::RenderTarget{&dc, &context, &width, &height}, disk);
     audio::trackSwitcher.waitUntilIdle(); // the first track is open, as after start-up
 }
 

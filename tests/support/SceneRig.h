@@ -4,6 +4,7 @@
 // it, dropped with it.
 #pragma once
 
+#include "disk/Disk.h"
 #include "platform/GlCanvas.h"
 #include "presentation/Show.h"
 #include "presentation/ShowSound.h"
@@ -18,6 +19,8 @@ namespace testsupport {
 class SceneRig {
   public:
     SceneRig();
+    // The same for `disk` in place of the built-in disk.
+    explicit SceneRig(const disk::Disk& disk);
     SceneRig(const SceneRig&) = delete;
     SceneRig& operator=(const SceneRig&) = delete;
 
