@@ -1,6 +1,7 @@
 // Reading UTF-8 texts one code point at a time, as the text layout and the manifest's checks
-// count and draw them. A byte that begins no well-formed sequence counts as a code point of its
-// own (its value), so a damaged text still moves on one character a byte.
+// count and draw them. A damaged sequence (a stray continuation byte, a lead byte cut short) still
+// counts as one code point, so any text moves on and ends; a manifest's texts are well-formed
+// (the TOML reader checks them).
 // Thread rule: any thread; no state.
 #pragma once
 

@@ -5,9 +5,16 @@
 
 namespace testsupport {
 
-SceneRig::SceneRig() : SceneRig(disk::builtInDisk(".")) {}
+// The built-in disk is read once the test tracks are in place: in the working folder they make.
+SceneRig::SceneRig() {
+    setUp(disk::builtInDisk("."));
+}
 
 SceneRig::SceneRig(const disk::Disk& disk) {
+    setUp(disk);
+}
+
+void SceneRig::setUp(const disk::Disk& disk) {
     canvas.createBitmap(width, height);
     canvas.setPixelFormat(canvas.choosePixelFormat({}));
     presentation::setupScene(show, render::RenderTarget{&dc, &context, &width, &height}, disk);

@@ -38,6 +38,9 @@ class SceneRig {
     void* context = nullptr;
     presentation::SwitcherSound sound{audio::trackSwitcher};
     presentation::Show show{sound};
+
+  private:
+    void setUp(const disk::Disk& disk);
 };
 
 } // namespace testsupport
