@@ -119,3 +119,5 @@ std::FILE* openResolvedFile(const char* path, std::string& reason) {
     }
     return openRegularFile(path, reason);
 }
+
+} // namespace platform
