@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <limits>
 #include <vorbis/vorbisfile.h>
 
 namespace audio {
@@ -67,6 +68,13 @@ class VorbisDecoder final : public Decoder {
     }
 
     bool open(std::string& reason) {
+        // libvorbisfile's tell callback returns a long, 32 bits on Windows: past 2 GiB its search
+        // for the stream's end would go round for ever there.
+        if (source->size() > std::numeric_limits<long>::max()) {
+            reason = "larger than libvorbisfile can read on this system (" +
+                     std::to_string(std::numeric_limits<long>::max() >> 20) + " MiB)";
+            return false;
+        }
         const ov_callbacks callbacks{readSource, seekSource, nullptr, tellSource};
         if (int code = ov_open_callbacks(&paged, &file, nullptr, 0, callbacks); code != 0) {
             reason = paged.pageless() ? PagedSource::pagelessReason() : openError(code);

@@ -249,7 +249,9 @@ TEST_F(DecoderTest, ATrackFollowedByGigabytesWithoutAudioIsRefusedOrEndsWithTheR
         std::filesystem::resize_file(path, std::filesystem::file_size(path) + (2ull << 30));
         auto decoder = open(path, reason);
         if (decoder == nullptr) {
-            EXPECT_NE(reason.find(limit), std::string::npos) << reason;
+            // Where a long has 32 bits (Windows), libvorbisfile cannot take a file past 2 GiB at all.
+            const bool narrow = sizeof(long) < sizeof(std::int64_t) && reason.find("larger than") == 0;
+            EXPECT_TRUE(reason.find(limit) != std::string::npos || narrow) << reason;
             continue;
         }
         const auto samples = readAll(*decoder, reads, 1000);
