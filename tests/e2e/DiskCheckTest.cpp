@@ -7,6 +7,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/SkinFiles.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -95,33 +96,38 @@ TEST_F(DiskCheckTest, ProblemsAreSaidAtTheirLineWithStatusTwo) {
 }
 
 // A skin tinted as `convert X.gif -modulate 100,100,160` tints it, the key colour too, is refused:
-// the window would be a square. The same tint kept off the key colour (a masked composite) plays.
+// the window would be a square. The same tint kept off the key colour (a masked composite) plays;
+// a skin with a rim of pixels a few steps off the key colour plays too, with a warning.
 TEST_F(DiskCheckTest, ASkinWhoseTintMovedTheKeyColourIsRefused) {
     struct Case {
         const char* name;
+        testsupport::Tint tint;
         bool keyToo;
         int status;
         std::string said;
     };
     const Case cases[] = {
-        {"tinted", true, 2,
+        {"tinted", testsupport::hueTurn, true, 2,
          "disk.toml:3: no pixel of the skin is the key colour 255,252,255, which the window leaves out: the "
          "window would be a square (it has "},
-        {"masked", false, 0, ""},
+        {"masked", testsupport::hueTurn, false, 0, ""},
+        {"rim", testsupport::rimTint, false, 0, "disk.toml:3: warning: the skin has "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(testsupport::writeTintedSkin(work.path(c.name), testsupport::hueTurn, c.keyToo));
+        ASSERT_TRUE(testsupport::writeTintedSkin(work.path(c.name), c.tint, c.keyToo));
         write(head + "skin = \"" + c.name + "\"\n" + tracks);
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"--check", work.path("")}, std::vector<std::string>{work.path("")}}) {
             if (c.status == 0 && args.size() == 1) continue; // a sound disk would start and play
             const Exit run = glasswing(args);
             EXPECT_EQ(run.status, c.status) << run.err;
-            if (c.said.empty())
+            if (c.said.empty()) {
                 EXPECT_EQ(run.err, "");
-            else
+            } else {
                 EXPECT_EQ(run.err.rfind(c.said, 0), 0u) << run.err;
+                EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+            }
         }
     }
 }
