@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -128,6 +129,45 @@ TEST_F(DiskCheckTest, ASkinWhoseTintMovedTheKeyColourIsRefused) {
                 EXPECT_EQ(run.err.rfind(c.said, 0), 0u) << run.err;
                 EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
             }
+        }
+    }
+}
+
+// The README's tint through a mask, run with ImageMagick as it is written there on a copy of the
+// installed skin folder: the disk is sound. The plain tint the README warns of moves the key
+// colour, and the disk is refused.
+TEST_F(DiskCheckTest, TheReadmesMaskedTintKeepsTheKeyColourAndThePlainOneIsRefused) {
+    std::ifstream readme(std::string(GLASSWING_SOURCE_DIR) + "/README.md");
+    const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+    const std::string lead = "Tint through a mask that keeps the key colour instead, with ImageMagick:\n\n";
+    const std::size_t start = text.find(lead);
+    ASSERT_NE(start, std::string::npos) << "the README has no masked tint";
+    std::string recipe;
+    for (std::size_t at = start + lead.size(); text.compare(at, 4, "    ") == 0;) {
+        const std::size_t end = text.find('\n', at);
+        recipe += text.substr(at + 4, end - at - 4) + "\n";
+        at = end + 1;
+    }
+    const std::string plain = "for f in *.gif; do convert $f -modulate 100,100,160 $f; done";
+    const std::pair<const char*, std::string> cases[] = {{"masked", recipe}, {"plain", plain}};
+    for (const auto& [name, script] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path skin = work.path(name);
+        fs::create_directories(skin);
+        for (const fs::directory_entry& picture :
+             fs::directory_iterator(std::string(GLASSWING_BUILD_DIR) + "/skin"))
+            if (picture.path().filename() != "font.gif")
+                fs::copy_file(picture.path(), skin / picture.path().filename());
+        testsupport::ChildProcess tint({"sh", "-ec", script}, {}, skin.string());
+        ASSERT_EQ(tint.waitExit(60s), std::optional<int>(0)) << script << tint.stderrText();
+        write(head + "skin = \"" + name + "\"\n" + tracks);
+        const Exit run = glasswing({"--check", work.path("")});
+        if (std::string(name) == "masked") {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_NE(run.err.find("the window would be a square"), std::string::npos) << run.err;
         }
     }
 }
