@@ -14,7 +14,7 @@
 //   author = "..."      the artist
 //   scroller = "..."    the credits scroller's text
 //   skin = "folder"     a folder of the six skin pictures (see SkinCheck.h)
-//   font = "font.gif"   a font sheet the texts are drawn in (see render/FontSheet.h)
+//   font = "font.gif"   a font sheet the texts are drawn in (see font/FontSheet.h)
 //   [[tracks]]          1 to 99 of them, in the list's order, each with
 //     file = "path"     relative to the disk's folder (required)
 //     title = "..."     the list's text (required)

@@ -4,11 +4,11 @@
 // skin: a skin without one is refused (the window would be a square), and many pixels a few
 // steps off the key colour are warned of (a tint that moved the key colour: they would show as
 // an opaque rim), with how many and their commonest colour (tables::nearKeyColour).
-// A disk's own font: a font sheet (render/FontSheet.h), a GIF inside the disk.
+// A disk's own font: a font sheet (font/FontSheet.h), a GIF inside the disk.
 #pragma once
 
-#include "platform/GifPicture.h"
 #include "font/Font.h"
+#include "platform/GifPicture.h"
 #include "tables/WindowTable.h"
 
 #include <cstddef>

@@ -2,8 +2,8 @@
 // which cell each character is drawn from, at which width.
 //
 // The built-in font is the classic image of 63 glyphs, untouched, with the second table's glyphs
-// (render/ExtraGlyphs.h) in the cells below it; lower case is drawn from the capitals' cells. A
-// disk's own font comes from its font sheet (render/FontSheet.h), one cell a code point, lower
+// (font/ExtraGlyphs.h) in the cells below it; lower case is drawn from the capitals' cells. A
+// disk's own font comes from its font sheet (font/FontSheet.h), one cell a code point, lower
 // case included. In both, capitals and the signs of ASCII up to `Z` are drawn at full width and
 // every other character one pixel narrower, the typographic marks come from the cells
 // tables::markCells gives, and a character without a cell is laid out from a blank cell: it

@@ -4,7 +4,7 @@
 //
 // The text is UTF-8, laid out a code point at a time. The pen starts at (x, y), y being the bottom
 // edge of the first line. A space (and a no-break space) moves it 8 pixels whatever the size.
-// Each other character is drawn from the cell and at the width its font gives (render/Font.h):
+// Each other character is drawn from the cell and at the width its font gives (font/Font.h):
 // capitals and the signs up to `Z` at full width, the rest one pixel narrower (in the built-in
 // font lower case shows as narrow capitals). A cell whose glyph stands two rows lower, below its
 // accent, is drawn a quarter of the size higher, so its letter stands on the line. A newline

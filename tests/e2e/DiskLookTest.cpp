@@ -5,17 +5,18 @@
 // own scene draws for the same disk on a canvas of the test (every glyph, small letters and the
 // waving ones included).
 #include "disk/Manifest.h"
-#include "presentation/FrameTick.h"
 #include "font/ExtraGlyphs.h"
 #include "font/Font.h"
 #include "font/FontSheet.h"
 #include "font/TextLayout.h"
 #include "font/Utf8.h"
+#include "presentation/FrameTick.h"
 #include "tables/FontTable.h"
 #include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/OggFiles.h"
 #include "tests/support/SceneRig.h"
+#include "tests/support/XdndSource.h"
 #include "tools/skingen/Gif.h"
 
 #include <array>
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -65,23 +67,25 @@ Strips canvasStrips(const testsupport::SceneRig& rig) {
 
 class DiskLookTest : public MusicdiskTest {
   protected:
-    void SetUp() override {
-        for (std::size_t i = 0; i < titles.size(); ++i)
-            fs::copy_file(std::string(GLASSWING_BUILD_DIR) + "/tracks/vesper.ogg",
-                          folder.path("track" + std::to_string(i) + ".ogg"));
+    // The disk in the test's folder, or in its subfolder `sub` ("bold/"), titled `title`: its
+    // tracks and its manifest, with `extra` keys before its tracks.
+    void writeDisk(const std::string& extra, const std::string& sub = "", const std::string& title = "") {
+        std::string manifest = "title = \"" + (title.empty() ? windowTitle : title) + "\"\nscroller = \"" +
+                               scroller + "\"\n" + extra;
+        fs::create_directories(folder.path(sub));
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            const std::string track = "track" + std::to_string(i) + ".ogg";
+            fs::copy_file(std::string(GLASSWING_BUILD_DIR) + "/tracks/vesper.ogg", folder.path(sub + track),
+                          fs::copy_options::skip_existing);
+            manifest +=
+                "[[tracks]]\nfile = \"" + track + "\"\ntitle = \"" + titles[i] + "\"\n" + descriptions;
+        }
+        std::ofstream(folder.path(sub + "disk.toml")) << manifest;
     }
-    // The disk's manifest, with `extra` keys before its tracks.
-    void writeDisk(const std::string& extra) {
-        std::string manifest = "title = \"" + windowTitle + "\"\nscroller = \"" + scroller + "\"\n" + extra;
-        for (std::size_t i = 0; i < titles.size(); ++i)
-            manifest += "[[tracks]]\nfile = \"track" + std::to_string(i) + ".ogg\"\ntitle = \"" + titles[i] +
-                        "\"\n" + descriptions;
-        std::ofstream(folder.path("disk.toml")) << manifest;
-    }
-    disk::Disk readDisk() {
+    disk::Disk readDisk(const std::string& sub = "") {
         disk::Disk disk;
         std::vector<disk::Problem> problems;
-        EXPECT_TRUE(disk::readDisk(folder.path(""), disk, problems))
+        EXPECT_TRUE(disk::readDisk(folder.path(sub), disk, problems))
             << (problems.empty() ? "" : disk::describe(problems[0]));
         return disk;
     }
@@ -228,6 +232,34 @@ TEST_F(DiskLookTest, ADisksOwnFontSheetDrawsItsTexts) {
         },
         60s, 1s))
         << "the strips show no frame the scene draws in the disk's font";
+}
+
+// Dropped onto the window, a disk with its own font sheet brings its font, and a disk without one
+// the built-in font back.
+TEST_F(DiskLookTest, ADroppedDiskBringsItsFontAndTheNextOneTheBuiltInOne) {
+    windowTitle = "Musiikkia";
+    writeDisk("");
+    writeDisk("font = \"bold.gif\"\n", "bold/", "Lihavoitu");
+    writeBoldSheet(folder.path("bold/bold.gif"));
+    start();
+    const disk::Disk bold = readDisk("bold/");
+    auto showsCapitals = [this](const render::Font& font) {
+        return eventually([&] {
+            const std::vector<std::uint32_t> shot = windowPixels();
+            for (int row = 1; row < static_cast<int>(titles.size()); ++row)
+                if (compareCapitals(shot, font, row).differing != 0) return false;
+            return true;
+        });
+    };
+    for (const auto& [where, title, font] :
+         {std::tuple{folder.path("bold"), "Lihavoitu", &bold.font},
+          std::tuple{folder.path(""), "Musiikkia", &render::builtInFont()}}) {
+        SCOPED_TRACE(title);
+        std::string failure;
+        ASSERT_TRUE(testsupport::dropFiles(xserver->name(), window, 200, 200, {where}, failure)) << failure;
+        EXPECT_EQ(xserver->findWindow(title), window) << musicdisk->stderrText();
+        EXPECT_TRUE(showsCapitals(*font)) << "the small titles are not in the dropped disk's font";
+    }
 }
 
 } // namespace

@@ -51,6 +51,10 @@ std::uint32_t greenTint(std::uint32_t rgb) {
     return (r / 4) << 16 | std::max({r, g, b}) << 8 | b / 4;
 }
 
+std::uint32_t rimTint(std::uint32_t rgb) {
+    return (rgb & 0xf0f0f0) == (tables::keyColour & 0xf0f0f0) ? 0xfffefc : rgb;
+}
+
 std::uint32_t hueTurn(std::uint32_t rgb) {
     const double r = (rgb >> 16 & 0xff) / 255.0, g = (rgb >> 8 & 0xff) / 255.0, b = (rgb & 0xff) / 255.0;
     const double high = std::max({r, g, b}), low = std::min({r, g, b}), lightness = (high + low) / 2;

@@ -22,4 +22,8 @@ std::uint32_t greenTint(std::uint32_t rgb);
 // `-modulate 100,100,160` turns it: the key colour 255,252,255 becomes 255,254,252.
 std::uint32_t hueTurn(std::uint32_t rgb);
 
+// Colours near the key colour (the built-in skin's near-white highlights among them) moved onto
+// 255,254,252; with the key colour itself kept, a rim a careless tint would leave.
+std::uint32_t rimTint(std::uint32_t rgb);
+
 } // namespace testsupport

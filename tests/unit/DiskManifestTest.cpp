@@ -2,8 +2,8 @@
 // a whole manifest read from a real disk folder (files, a folder named like a file, a symbolic
 // link out of the disk, skins made of the built-in pictures), with the lines it must be told at.
 #include "disk/Manifest.h"
-#include "platform/Resources.h"
 #include "font/FontSheet.h"
+#include "platform/Resources.h"
 #include "tables/DiskTable.h"
 #include "tables/FontTable.h"
 #include "tables/WindowTable.h"
@@ -70,12 +70,6 @@ void writeSheet(const fs::path& path, const std::u32string& clear = U"", int ext
     skingen::writeGreyGif(path.string(), sheet, tables::fontImageWidth, height + extraPixels);
 }
 
-// Colours near the key colour (the built-in skin's near-white highlights among them) moved onto
-// 255,254,252, the key colour itself kept: a rim a tint would leave.
-std::uint32_t rimTint(std::uint32_t rgb) {
-    return (rgb & 0xf0f0f0) == (tables::keyColour & 0xf0f0f0) ? 0xfffefc : rgb;
-}
-
 // The disk folder every case reads: two track files, a folder named like one, a link that leads
 // out, a sound skin and a skin with one picture of another's size and one missing, skins tinted
 // with the key colour and without it, and font sheets.
@@ -98,7 +92,7 @@ class DiskFolder {
         writeFile(root() / "notafolder", "a file");
         testsupport::writeTintedSkin(root() / "tinted", testsupport::hueTurn, true);
         testsupport::writeTintedSkin(root() / "masked", testsupport::hueTurn);
-        testsupport::writeTintedSkin(root() / "rim", rimTint);
+        testsupport::writeTintedSkin(root() / "rim", testsupport::rimTint);
         writeSheet(root() / "font.gif");
         writeSheet(root() / "fonts/nozed.gif", U"Zz\u017b\u017c");
         writeSheet(root() / "fonts/tall.gif", U"", 4);

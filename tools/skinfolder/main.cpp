@@ -5,11 +5,11 @@
 // Writes the six skin pictures under the names a disk's skin folder gives them ("118.gif"), as
 // the musicdisk carries them, and the built-in font as a font sheet, font.gif: 16 columns of
 // 8 x 8 cells, one a code point from U+0020 to the end of Latin Extended-A in rows of 16, white
-// glyphs on black (render/FontSheet.h says how a disk reads it). The build writes the folder for
+// glyphs on black (font/FontSheet.h says how a disk reads it). The build writes the folder for
 // installing.
 #include "disk/SkinCheck.h"
-#include "platform/Resources.h"
 #include "font/FontSheet.h"
+#include "platform/Resources.h"
 #include "tables/FontTable.h"
 #include "tables/WindowTable.h"
 #include "tools/skingen/Gif.h"
