@@ -17,7 +17,7 @@ namespace app {
 
 AppWindow appWindow;
 
-AppWindow::AppWindow() : sound(audio::trackSwitcher), show(sound) {}
+AppWindow::AppWindow() : sound(switcher, player), show(sound) {}
 
 bool AppWindow::createMainWindow() {
     std::string reason, warning;

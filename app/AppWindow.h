@@ -16,6 +16,8 @@
 #include "app/PresentFrame.h"
 #include "app/SkinPictures.h"
 #include "app/WindowDrag.h"
+#include "audio/TrackPlayer.h"
+#include "audio/TrackSwitcher.h"
 #include "disk/Disk.h"
 #include "platform/GlCanvas.h"
 #include "platform/Window.h"
@@ -84,6 +86,13 @@ class AppWindow {
     FrameTimer frameTimer;
     SkinPictures skin;
     PresentedFrames presented;
+
+  public:
+    // The sound: the player with its driver, and the switcher that changes its tracks.
+    audio::TrackPlayer player;
+    audio::TrackSwitcher switcher{player};
+
+  private:
     presentation::SwitcherSound sound;
     presentation::Show show;
 };

@@ -51,7 +51,7 @@ std::string artUrl() {
 // The list stands on a row whose track has been opened: what the player says is that row's.
 bool settled(const presentation::Show& show) {
     return presentation::isWholePosition(show.selection.listPosition) &&
-           !audio::trackSwitcher.switchPending();
+           !appWindow.switcher.switchPending();
 }
 
 // The row's track from its beginning, unpaused: its switch brings the output back.
@@ -63,7 +63,7 @@ void startAgain(presentation::Show& show) {
 
 std::int64_t playedPosition(const platform::MediaStatus& status) {
     if (status.playback == platform::Playback::Stopped) return 0;
-    return std::min(audio::trackPlayer.playedMicroseconds.load(), status.lengthMicroseconds);
+    return std::min(appWindow.player.playedMicroseconds.load(), status.lengthMicroseconds);
 }
 
 } // namespace
@@ -74,7 +74,7 @@ platform::MediaStatus currentMediaStatus(const presentation::Show& show) {
     status.title = appWindow.disk.tracks[static_cast<std::size_t>(status.track)].title;
     status.album = appWindow.disk.title;
     status.artist = appWindow.disk.author;
-    status.lengthMicroseconds = settled(show) ? audio::trackPlayer.lengthMicroseconds.load() : 0;
+    status.lengthMicroseconds = settled(show) ? appWindow.player.lengthMicroseconds.load() : 0;
     status.playback = stopped || presentation::noTrackCanPlay(show) ? platform::Playback::Stopped
                       : show.selection.paused                       ? platform::Playback::Paused
                                                                     : platform::Playback::Playing;

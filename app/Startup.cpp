@@ -123,7 +123,7 @@ void AppWindow::startFirstTrack() {
     std::vector<std::string> library;
     for (const disk::Track& track : disk.tracks) library.push_back(track.path.string());
     const auto first = static_cast<std::size_t>(show.selection.listPosition);
-    audio::trackSwitcher.startEarly(library[first], disk.tracks[first].title, library);
+    switcher.startEarly(library[first], disk.tracks[first].title, library);
 }
 
 void AppWindow::messageLoop() {
@@ -152,7 +152,7 @@ bool AppWindow::loopIteration() {
     drag.followDrag();
     frameTimer.poll();
     publishMediaStatus(show);
-    audio::trackPlayer.driver.idle();
+    player.driver.idle();
     return true;
 }
 
@@ -169,8 +169,8 @@ void AppWindow::shutdown() {
     show.scene.release();
     // The sound stops cleanly before the window system goes: no refill thread is left writing
     // into a device that SDL is tearing down.
-    audio::trackSwitcher.finish();
-    audio::trackPlayer.stopTrack();
+    switcher.finish();
+    player.closeOutput();
     platform::finishSystemWaveDevice();
     hwnd->destroy();
     platform::Window::stopVideo();

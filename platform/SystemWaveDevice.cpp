@@ -75,6 +75,7 @@ void nameAudioStream(const char* name) {
         streamName = name;
     }
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name);
+    renamePulseStream(name); // the session's one stream goes on under the new track's name
 }
 
 double streamVolume() {

@@ -13,6 +13,19 @@ long Decoder::read(std::int16_t* into, long count) {
     return n < 0 ? 0 : n;
 }
 
+long Decoder::readFloat(float* into, long count) {
+    if (done || count <= 0) return 0;
+    const long n = decodeFloat(into, count);
+    return n < 0 ? 0 : n;
+}
+
+long Decoder::decodeFloat(float* into, long count) {
+    sixteenBits.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(channelCount));
+    const long n = decode(sixteenBits.data(), count);
+    for (long i = 0; i < n * channelCount; ++i) into[i] = static_cast<float>(sixteenBits[static_cast<std::size_t>(i)]) / 32768.0f;
+    return n;
+}
+
 void Decoder::fail(std::string reason) {
     done = true;
     failure = std::move(reason);

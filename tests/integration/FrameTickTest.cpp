@@ -8,6 +8,7 @@ namespace {
 class FrameTickTest : public SceneTest {
   protected:
     void nextFrame() { frameTick(show()); }
+    std::atomic<bool>& trackFinished() { return rig->tracks.player.trackFinished; }
 };
 
 TEST_F(FrameTickTest, SetupLeavesRowZeroPlayingAndTheAnimationAtItsStart) {
@@ -45,16 +46,16 @@ TEST_F(FrameTickTest, DownShowsFourQuarterStepsAndSwitchesWhileDrawingThreeQuart
 
 TEST_F(FrameTickTest, EndOfTheLastTrackWrapsInOneTick) {
     selection().listPosition = 5;
-    trackFinished = true;
+    trackFinished() = true;
     nextFrame();
     EXPECT_EQ(selection().listPosition, 0);
-    EXPECT_FALSE(trackFinished);
+    EXPECT_FALSE(trackFinished());
     EXPECT_EQ(rig->tracks.lastOpenedRow(), 0);
     EXPECT_EQ(rig->tracks.opens(), 2);
 }
 
 TEST_F(FrameTickTest, EndOfATrackSlidesToTheNextRow) {
-    trackFinished = true;
+    trackFinished() = true;
     nextFrame(); // steps 1 and 5: two quarter steps
     EXPECT_EQ(selection().listPosition, 0.5f);
     nextFrame();
@@ -64,10 +65,10 @@ TEST_F(FrameTickTest, EndOfATrackSlidesToTheNextRow) {
 }
 
 TEST_F(FrameTickTest, PauseToggleBeforeTheSwitchShortensTheSlideByAFrame) {
-    trackFinished = true;
+    trackFinished() = true;
     nextFrame();
     togglePause(show());  // unmutes the finished track...
-    trackFinished = true; // ...whose end the audio thread then reports once more
+    trackFinished() = true; // ...whose end the audio thread then reports once more
     nextFrame();
     EXPECT_EQ(selection().listPosition, 1);
     EXPECT_EQ(rig->tracks.lastOpenedRow(), 1);

@@ -1,9 +1,10 @@
 // The six playlist tracks for tests: tiny mono files under tracks/ in a temporary folder that
-// becomes the current directory, each at its own sample rate, so the rate the wave device is
-// opened with tells which row's track was opened. The player plays into a fake device, its flags
-// cleared.
+// becomes the current directory, each at its own sample rate (all resampled to the one output
+// rate). A player of their own, with its switcher, plays them into a fake device.
 #pragma once
 
+#include "audio/TrackPlayer.h"
+#include "audio/TrackSwitcher.h"
 #include "disk/BuiltInDisk.h"
 #include "presentation/Show.h"
 #include "presentation/ShowSound.h"
@@ -20,13 +21,14 @@ class PlaylistTracks {
     PlaylistTracks();
     ~PlaylistTracks();
 
-    // The row whose track the device was last opened for, or -1; both wait for the switches
-    // asked for so far.
+    // The row whose track the player plays, or -1; both wait for the switches asked for so far.
     int lastOpenedRow();
-    // How many times the device was opened.
+    // How many tracks the player has opened.
     int opens();
 
     FakeWaveDevice device;
+    audio::TrackPlayer player;
+    audio::TrackSwitcher switcher{player};
 
   private:
     TempDir dir;
@@ -43,7 +45,7 @@ class PlaylistShow {
     PlaylistShow() { show.playlist = presentation::playlistOf(disk::builtInDisk(".")); }
 
     PlaylistTracks tracks;
-    presentation::SwitcherSound sound{audio::trackSwitcher};
+    presentation::SwitcherSound sound{tracks.switcher, tracks.player};
     presentation::Show show{sound};
 };
 

@@ -10,7 +10,7 @@ SceneRig::SceneRig() {
     canvas.setPixelFormat(canvas.choosePixelFormat({}));
     presentation::setupScene(show, render::RenderTarget{&dc, &context, &width, &height},
                              disk::builtInDisk("."));
-    audio::trackSwitcher.waitUntilIdle(); // the first track is open, as after start-up
+    tracks.switcher.waitUntilIdle(); // the first track is open, as after start-up
 }
 
 void SceneRig::render() {

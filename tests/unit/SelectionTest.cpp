@@ -39,13 +39,15 @@ TEST_F(SelectionTest, StepsAndTheirTrackSwitches) {
           Case{"a quarter step back", 3, false, 2.75f, -1},
           Case{"back onto a whole row", 2.25f, false, 2, 2}}) {
         SCOPED_TRACE(c.name);
-        testsupport::PlaylistTracks fresh;
-        at(c.from, !c.next);
-        c.next ? selectNext(show) : selectPrevious(show);
-        EXPECT_EQ(selection.listPosition, c.to);
-        EXPECT_EQ(selection.movingForward, c.next);
-        EXPECT_EQ(fresh.lastOpenedRow(), c.opened);
-        EXPECT_EQ(fresh.opens(), c.opened < 0 ? 0 : 1);
+        testsupport::PlaylistShow fresh;
+        Selection& chosen = fresh.show.selection;
+        chosen.listPosition = c.from;
+        chosen.movingForward = !c.next;
+        c.next ? selectNext(fresh.show) : selectPrevious(fresh.show);
+        EXPECT_EQ(chosen.listPosition, c.to);
+        EXPECT_EQ(chosen.movingForward, c.next);
+        EXPECT_EQ(fresh.tracks.lastOpenedRow(), c.opened);
+        EXPECT_EQ(fresh.tracks.opens(), c.opened < 0 ? 0 : 1);
     }
 }
 
@@ -63,14 +65,14 @@ TEST_F(SelectionTest, AStepWhilePausedClearsThePauseLabelButNotTheMute) {
     at(1, false);
     togglePause(show);
     EXPECT_TRUE(selection.paused);
-    EXPECT_TRUE(outputMuted);
+    EXPECT_TRUE(tracks.player.outputMuted);
     selectNext(show);
     EXPECT_FALSE(selection.paused);
-    EXPECT_TRUE(outputMuted); // until the switch opens the next track
+    EXPECT_TRUE(tracks.player.outputMuted); // until the switch opens the next track
     selectNext(show), selectNext(show), selectNext(show);
     EXPECT_EQ(selection.listPosition, 2);
     EXPECT_EQ(tracks.lastOpenedRow(), 2); // once the switch is done
-    EXPECT_FALSE(outputMuted);
+    EXPECT_FALSE(tracks.player.outputMuted);
 }
 
 TEST_F(SelectionTest, PlayResumesWhenPausedAndRestartsOtherwise) {
@@ -78,7 +80,7 @@ TEST_F(SelectionTest, PlayResumesWhenPausedAndRestartsOtherwise) {
     togglePause(show);
     playCurrent(show);
     EXPECT_FALSE(selection.paused);
-    EXPECT_FALSE(outputMuted);
+    EXPECT_FALSE(tracks.player.outputMuted);
     EXPECT_EQ(tracks.opens(), 0);
     playCurrent(show);
     EXPECT_EQ(tracks.opens(), 1);
