@@ -50,8 +50,7 @@ std::string artUrl() {
 
 // The list stands on a row whose track has been opened: what the player says is that row's.
 bool settled(const presentation::Show& show) {
-    return presentation::isWholePosition(show.selection.listPosition) &&
-           !appWindow.switcher.switchPending();
+    return presentation::isWholePosition(show.selection.listPosition) && !appWindow.switcher.switchPending();
 }
 
 // The row's track from its beginning, unpaused: its switch brings the output back.

@@ -11,11 +11,16 @@ namespace {
 
 constexpr float scale = 32768.0f;
 constexpr float highest = 32767.0f / scale; // the largest sample 16 bits hold; the lowest is -1
+// A gain this close to 1 changes no 16-bit sample by a step: the limiter is back at full gain.
+constexpr float settled = 1e-6f;
+// Where a limited sample lands.
+constexpr float ceiling = (32767.0f - static_cast<float>(tables::playerOutput.limiterHeadroomSteps)) / scale;
 
-// The factor that brings `value` within full scale, or 1 when it is within already.
-float bound(float value) {
-    if (value > highest) return highest / value;
-    if (value < -1.0f) return -1.0f / value;
+// The factor that brings `value` under full scale, or 1 when it is within full scale already;
+// while the limiter acts (`limiting`), nothing may reach full scale, since what does was past it.
+float bound(float value, bool limiting) {
+    const float top = limiting ? ceiling : highest, bottom = limiting ? -ceiling : -1.0f;
+    if (value > top || value < bottom) return ceiling / std::fabs(value);
     return 1.0f;
 }
 
@@ -33,12 +38,15 @@ OutputStage::OutputStage(long sampleRate)
 void OutputStage::process(const float* input, long frames, float gain, std::int16_t* output) {
     for (long f = 0; f < frames; ++f) {
         const float left = input[2 * f] * gain, right = input[2 * f + 1] * gain;
-        reduction = std::min(reduction, std::min(bound(left * reduction), bound(right * reduction)) * reduction);
+        const bool limiting = reduction < 1.0f;
+        reduction = std::min(reduction,
+                             std::min(bound(left * reduction, limiting), bound(right * reduction, limiting)) *
+                                 reduction);
         output[2 * f] = toSixteenBits(left * reduction);
         output[2 * f + 1] = toSixteenBits(right * reduction);
         if (reduction < 1.0f) {
             reduction = 1.0f - (1.0f - reduction) * releasePerFrame;
-            if (1.0f - reduction < 1e-6f) reduction = 1.0f;
+            if (1.0f - reduction < settled) reduction = 1.0f;
         }
     }
 }

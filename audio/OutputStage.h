@@ -3,13 +3,13 @@
 // device plays.
 //
 // The limiter acts only where a sample would go past full scale (above 32767 or below -32768 as
-// 16 bits): it lowers the gain of the whole frame, both channels alike, just enough for that
-// sample at once, and returns to full gain over the following milliseconds
-// (tables::playerOutput.limiterReleasePerMs). A stream that never goes past full scale passes
-// untouched: at gain 1 a 16-bit sample s, given as s / 32768, comes out as s again, so 16-bit
-// decoders stay bit-exact; at another gain the result is s x gain rounded to the nearest step.
-// Thread rule: one thread at a time (the refill thread); the limiter's state runs on across
-// tracks, so a track that follows another without a gap is limited as one stream.
+// 16 bits): it lowers the gain of the whole frame, both channels alike, at once, so that the
+// sample lands just under full scale (tables::playerOutput.limiterHeadroomSteps), and returns to full gain
+// over the following milliseconds (tables::playerOutput.limiterReleasePerMs). A stream that never goes past
+// full scale passes untouched: at gain 1 a 16-bit sample s, given as s / 32768, comes out as s again, so
+// 16-bit decoders stay bit-exact; at another gain the result is s x gain rounded to the nearest step. Thread
+// rule: one thread at a time (the refill thread); the limiter's state runs on across tracks, so a track that
+// follows another without a gap is limited as one stream.
 #pragma once
 
 #include <cstdint>

@@ -139,7 +139,8 @@ bool TrackPlayer::joinNext(long framesBefore, long frames) {
     if (following == nullptr) return false;
     reportEarlyEnd();
     current = std::move(following);
-    toHear.push_back(Heard{ringBuffers, true, current->path, current->lengthMicroseconds(), frames - framesBefore});
+    toHear.push_back(
+        Heard{ringBuffers, true, current->path, current->lengthMicroseconds(), frames - framesBefore});
     std::lock_guard lock(heardMutex);
     joinedPath = current->path;
     joinTaken = false;

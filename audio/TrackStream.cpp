@@ -1,6 +1,5 @@
 #include "audio/TrackStream.h"
 
-
 #include <algorithm>
 #include <cstring>
 
@@ -97,7 +96,8 @@ long TrackStream::readResampled(float* into, long frames) {
             made = resampler->process(input.data() + 2 * inputTaken, left, used, into + 2 * written,
                                       static_cast<std::size_t>(frames - written));
         else if (decoder->finished() && !drained)
-            drained = (made = resampler->drain(into + 2 * written, static_cast<std::size_t>(frames - written))) == 0;
+            drained = (made = resampler->drain(into + 2 * written,
+                                               static_cast<std::size_t>(frames - written))) == 0;
         inputTaken += used;
         written += static_cast<long>(made);
         if (used == 0 && made == 0) break; // cut short, drained, or nothing more to give now

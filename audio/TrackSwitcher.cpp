@@ -9,7 +9,8 @@ namespace audio {
 
 bool TrackSwitcher::switchWaits() const {
     return (running && runningKind == Kind::Switch) ||
-           std::any_of(commands.begin(), commands.end(), [](const Command& c) { return c.kind == Kind::Switch; });
+           std::any_of(commands.begin(), commands.end(),
+                       [](const Command& c) { return c.kind == Kind::Switch; });
 }
 
 void TrackSwitcher::switchTo(const std::string& path, const std::string& streamName,
@@ -53,9 +54,9 @@ void TrackSwitcher::toggleMute() {
     bool idle = false;
     {
         std::lock_guard lock(mutex);
-        idle = !switchWaits() && !(running && runningKind == Kind::ToggleMute) && std::none_of(commands.begin(), commands.end(), [](const Command& c) {
-            return c.kind == Kind::ToggleMute;
-        });
+        idle = !switchWaits() && !(running && runningKind == Kind::ToggleMute) &&
+               std::none_of(commands.begin(), commands.end(),
+                            [](const Command& c) { return c.kind == Kind::ToggleMute; });
     }
     // No switch can start meanwhile: only this thread asks for them. A track being opened ahead
     // does not touch what the mute does.

@@ -9,18 +9,17 @@
 // a second (twice on the bound, once for the buffer). Nothing is allocated while running.
 // A track switch halts the driver (`halt`): the refill thread ends and the device drops what is
 // queued with its fade-out, but stays open, so that the next `open` goes on in the same stream;
-// only `close` lets the device go. Pausing acts at the device: the device fades out and holds what is queued, and no buffer is
-// refilled until resume, so playing goes on at the exact sample where it stopped.
-// Thread rule: the owner's thread calls setDefaults, open and close (with them start and stop);
-// between start and stop the refill thread alone touches the slots and `nextBuffer`. The two meet
-// only through the stop handshake on `stopRequested`: the stopper sets it and wakes the thread
-// from its wait, the refill thread clears it as its last act, and only then does the stopper
-// reset the device and free the buffers. `pause` waits for a buffer
-// that is being filled, so no buffer is filled after a pause has begun.
-// Errors are shown in message boxes titled "WaveOut driver" on the thread that meets them; a
-// device that cannot be opened is shown once, and later on stderr only.
-// Limits: a buffer the device never hands back (its write failed) is taken as done, so the ring
-// goes on past it and `stop` always ends; stop waits at most about 2 s for the device's reset.
+// only `close` lets the device go. Pausing acts at the device: the device fades out and holds what is queued,
+// and no buffer is refilled until resume, so playing goes on at the exact sample where it stopped. Thread
+// rule: the owner's thread calls setDefaults, open and close (with them start and stop); between start and
+// stop the refill thread alone touches the slots and `nextBuffer`. The two meet only through the stop
+// handshake on `stopRequested`: the stopper sets it and wakes the thread from its wait, the refill thread
+// clears it as its last act, and only then does the stopper reset the device and free the buffers. `pause`
+// waits for a buffer that is being filled, so no buffer is filled after a pause has begun. Errors are shown
+// in message boxes titled "WaveOut driver" on the thread that meets them; a device that cannot be opened is
+// shown once, and later on stderr only. Limits: a buffer the device never hands back (its write failed) is
+// taken as done, so the ring goes on past it and `stop` always ends; stop waits at most about 2 s for the
+// device's reset.
 #pragma once
 
 #include "audio/AudioDriver.h"

@@ -29,10 +29,13 @@ struct PlayerOutput {
     // The safety limiter's return to full gain after a sample that would have clipped: the
     // reduction it needed falls back by this factor of its depth every millisecond.
     double limiterReleasePerMs;
+    // Where the limiter puts a sample that would have gone past full scale, in 16-bit steps below
+    // it: a limited peak is never mistaken for a clipped one.
+    int limiterHeadroomSteps;
     // Frames of the next track decoded while it is opened ahead, so the join never waits for the
     // decoder's first read.
     int framesDecodedAhead;
 };
-inline constexpr PlayerOutput playerOutput{0.9, 4096};
+inline constexpr PlayerOutput playerOutput{0.9, 1, 4096};
 
 } // namespace tables

@@ -22,7 +22,8 @@ long Decoder::readFloat(float* into, long count) {
 long Decoder::decodeFloat(float* into, long count) {
     sixteenBits.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(channelCount));
     const long n = decode(sixteenBits.data(), count);
-    for (long i = 0; i < n * channelCount; ++i) into[i] = static_cast<float>(sixteenBits[static_cast<std::size_t>(i)]) / 32768.0f;
+    for (long i = 0; i < n * channelCount; ++i)
+        into[i] = static_cast<float>(sixteenBits[static_cast<std::size_t>(i)]) / 32768.0f;
     return n;
 }
 

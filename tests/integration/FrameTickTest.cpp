@@ -67,7 +67,7 @@ TEST_F(FrameTickTest, EndOfATrackSlidesToTheNextRow) {
 TEST_F(FrameTickTest, PauseToggleBeforeTheSwitchShortensTheSlideByAFrame) {
     trackFinished() = true;
     nextFrame();
-    togglePause(show());  // unmutes the finished track...
+    togglePause(show());    // unmutes the finished track...
     trackFinished() = true; // ...whose end the audio thread then reports once more
     nextFrame();
     EXPECT_EQ(selection().listPosition, 1);

@@ -127,8 +127,8 @@ TEST_F(TrackPlayerTest, TheEndCountsWhenTheDevicePlayedTheLastDecodedBlock) {
     for (std::size_t played = 2; played <= 4; ++played) {
         ASSERT_TRUE(device.play(1));
         ASSERT_TRUE(device.waitForWrites(played + 4));
-        EXPECT_FALSE(player.trackFinished) << "ended with the last decoded block still queued, after block "
-                                    << played;
+        EXPECT_FALSE(player.trackFinished)
+            << "ended with the last decoded block still queued, after block " << played;
     }
     ASSERT_TRUE(device.play(1)); // the block with the end
     EXPECT_TRUE(waitFinished());
@@ -170,7 +170,6 @@ TEST_F(TrackPlayerTest, UnplayableFilesLeaveTheDriverStoppedAndNoFileOpen) {
         EXPECT_TRUE(device.calls().empty());
     }
 }
-
 
 TEST_F(TrackPlayerTest, RatesOutsideTheLimitsAreRefusedLikeAnUnopenableFile) {
     const tables::TrackFormatLimits& limits = tables::trackFormatLimits;

@@ -263,7 +263,8 @@ TEST_F(WaveOutDriverTest, AHaltDropsTheQueueAndTheNextOpenGoesOnInTheSameDevice)
         std::vector<Call> calls = device.calls();
         calls.erase(calls.begin(), calls.begin() + static_cast<long>(callsBefore));
         calls.erase(std::remove(calls.begin(), calls.end(), Call::Write), calls.end());
-        EXPECT_EQ(calls, paused ? (std::vector<Call>{Call::Reset, Call::Restart}) : std::vector<Call>{Call::Reset});
+        EXPECT_EQ(calls,
+                  paused ? (std::vector<Call>{Call::Reset, Call::Restart}) : std::vector<Call>{Call::Reset});
         EXPECT_FALSE(device.isPaused());
     }
 }
