@@ -56,6 +56,7 @@ class GaplessServerTest : public MusicdiskTest {
 #endif
         ASSERT_TRUE(pulse.ok()) << "the private PulseAudio server did not start";
         fs::create_directories(folder);
+        if (const char* other = std::getenv("MEASURE_BINARY")) binary = other;
     }
 
     // Writes the disk and returns the tracks as the sink should receive them, joined.
@@ -85,8 +86,11 @@ class GaplessServerTest : public MusicdiskTest {
         std::ofstream(folder / "disk.toml") << manifest.str();
         return joined;
     }
-    void start() {
-        pulse.startRecording();
+    // `promptRecorder` false: the recorder leaves the latency to the server, as a desktop's level
+    // meter does, and the sink then renders far ahead whenever no stream holds it: a new stream
+    // at a change of rate would have to wait that out.
+    void start(bool promptRecorder = true) {
+        pulse.startRecording(promptRecorder);
         ASSERT_TRUE(eventually([&] { return !pulse.recorded().empty(); }, heardWithin))
             << "parec records nothing";
         auto env = pulse.clientEnvironment();
@@ -163,7 +167,7 @@ TEST_F(GaplessServerTest, NaturalEndsReachTheSinkJoinedSampleForSampleInOneStrea
                                          {"high.ogg", "HIGH", 48000, 2},
                                          {"one.mod", "MODULE ONE", 0, 0, 24},
                                          {"two.mod", "MODULE TWO", 0, 0, 16, 40}});
-    start();
+    start(false);
     // The tones have no silence of their own: what silence the sink receives among them, before
     // the first module (whose opening is looked for; tracker music repeats itself), is a gap.
     const std::string firstTone = joined.substr(bytesOf(100ms), 4096);
