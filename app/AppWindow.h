@@ -3,8 +3,9 @@
 // process down.
 //
 // There is one AppWindow, a global that exists before main runs. It owns the window, the canvas,
-// the frame timer and the show (presentation/Show.h), and hands each part what it works on: the
-// input gets the show, the show its sound, the renderer the canvas. A normal quit ends the process with
+// the frame timer, the show (presentation/Show.h) and the sound (the track player and its
+// switcher), and hands each part what it works on: the input gets the show, the show its sound,
+// the renderer the canvas, the media control the player. A normal quit ends the process with
 // status 1; a window that cannot be created makes `run` return -1 (status 255) with the reason on stderr. The
 // loop never spins: with no message waiting it sleeps until the frame timer's next tick is due. Thread rule:
 // user-interface thread only.
