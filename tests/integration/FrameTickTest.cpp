@@ -64,6 +64,25 @@ TEST_F(FrameTickTest, EndOfATrackSlidesToTheNextRow) {
     EXPECT_EQ(rig->tracks.lastOpenedRow(), 1);
 }
 
+// Row 0's track plays to its end by itself, and row 1's, which the show had opened ahead,
+// follows it in the stream: the list slides on, and its landing leaves that track playing.
+TEST_F(FrameTickTest, ANaturalEndSlidesOnAndTheLandingFindsTheNextTrackPlaying) {
+    testsupport::FakeWaveDevice& device = rig->tracks.device;
+    for (std::size_t writes = device.writtenData().size();
+         rig->tracks.lastOpenedRow() == 0 && writes < 400;) {
+        ASSERT_TRUE(device.play(1));
+        ASSERT_TRUE(device.waitForWrites(++writes));
+    }
+    ASSERT_EQ(rig->tracks.lastOpenedRow(), 1) << "row 1's track did not follow";
+    EXPECT_TRUE(trackFinished());
+    for (int tick = 0; tick < 3; ++tick) nextFrame();
+    EXPECT_EQ(selection().listPosition, 1);
+    EXPECT_EQ(rig->tracks.opens(), 1) << "the landing opened the track again";
+    const std::vector<testsupport::FakeWaveDevice::Call> calls = device.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), testsupport::FakeWaveDevice::Call::Reset), 0)
+        << "the stream was cut";
+}
+
 TEST_F(FrameTickTest, PauseToggleBeforeTheSwitchShortensTheSlideByAFrame) {
     trackFinished() = true;
     nextFrame();

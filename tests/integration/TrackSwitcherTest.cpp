@@ -129,4 +129,36 @@ TEST_F(TrackSwitcherTest, TheSameSwitchAfterAnEarlyOneTakesItOverOnce) {
     EXPECT_EQ(opens() - before, 2);
 }
 
+// The list lands on the track the player has reached by itself: it goes on, renamed; asked for
+// again (Play), it starts anew.
+TEST_F(TrackSwitcherTest, ASwitchToTheTrackReachedWithoutAGapAddsNothingButItsName) {
+    const std::string a = dir.path("a.ogg"), b = dir.path("b.ogg");
+    testsupport::writeTone(a, 22050, 2, 11025);
+    testsupport::writeTone(b, 44100, 2, 44100);
+    const std::vector<std::string> library{a, b};
+    switcher.switchTo(a, "A", library);
+    switcher.prepareNext(b, "B");
+    ASSERT_EQ(outcomes().size(), 1u);
+    ASSERT_TRUE(device.waitForWrites(4)); // the first round of the ring
+    for (std::size_t writes = 4; player.heardPath() != b && writes < 100;) {
+        ASSERT_TRUE(device.play(1));
+        ASSERT_TRUE(device.waitForWrites(++writes));
+    }
+    ASSERT_EQ(player.heardPath(), b) << "the next track did not follow";
+    auto resets = [&] {
+        const std::vector<testsupport::FakeWaveDevice::Call> calls = device.calls();
+        return std::count(calls.begin(), calls.end(), testsupport::FakeWaveDevice::Call::Reset);
+    };
+    const int opened = player.tracksOpened;
+    const long resetsBefore = resets();
+    switcher.switchTo(b, "B", library);
+    EXPECT_TRUE(outcomes().empty());
+    EXPECT_EQ(player.tracksOpened, opened) << "the track was opened again";
+    EXPECT_EQ(resets(), resetsBefore) << "the stream was cut";
+    EXPECT_EQ(platform::audioStreamName(), "B");
+    switcher.switchTo(b, "B", library);
+    EXPECT_EQ(outcomes().size(), 1u);
+    EXPECT_EQ(player.tracksOpened, opened + 1);
+}
+
 } // namespace
