@@ -176,6 +176,9 @@ TEST_F(GaplessTest, AtTheJoinTheEndIsReportedOnceAndThePositionAndLengthAreTheNe
         ASSERT_TRUE(device.waitForWrites(++writes));
     }
     ASSERT_EQ(player.heardPath(), b.path);
+    // Heard once the device has played the buffer that holds A's last frame, and not before.
+    const std::size_t buffersOfA = (a.reference.size() / 2 + 2047) / 2048;
+    EXPECT_EQ(writes - 4, buffersOfA);
     EXPECT_TRUE(player.trackFinished);
     EXPECT_EQ(player.lengthMicroseconds, 2000000); // two seconds at 22.05 kHz
     EXPECT_NE(player.lengthMicroseconds, lengthOfA);
