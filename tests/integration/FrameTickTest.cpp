@@ -68,8 +68,8 @@ TEST_F(FrameTickTest, EndOfATrackSlidesToTheNextRow) {
 // follows it in the stream: the list slides on, and its landing leaves that track playing.
 TEST_F(FrameTickTest, ANaturalEndSlidesOnAndTheLandingFindsTheNextTrackPlaying) {
     testsupport::FakeWaveDevice& device = rig->tracks.device;
-    for (std::size_t writes = device.writtenData().size();
-         rig->tracks.lastOpenedRow() == 0 && writes < 400;) {
+    ASSERT_TRUE(device.waitForWrites(4)); // the first round of the ring
+    for (std::size_t writes = 4; rig->tracks.lastOpenedRow() == 0 && writes < 400;) {
         ASSERT_TRUE(device.play(1));
         ASSERT_TRUE(device.waitForWrites(++writes));
     }
