@@ -15,8 +15,6 @@
 
 namespace app {
 
-AppWindow appWindow;
-
 AppWindow::AppWindow() : sound(audio::trackSwitcher), show(sound) {}
 
 bool AppWindow::createMainWindow() {

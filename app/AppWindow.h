@@ -2,17 +2,19 @@
 // every subsystem in a fixed order, runs the message loop that paces the frames and shuts the
 // process down.
 //
-// There is one AppWindow, a global that exists before main runs. It owns the window, the canvas,
-// the frame timer and the show (presentation/Show.h), and hands each part what it works on: the
-// input gets the show, the show its sound, the renderer the canvas. A normal quit ends the process with
-// status 1; a window that cannot be created makes `run` return -1 (status 255) with the reason on stderr. The
-// loop never spins: with no message waiting it sleeps until the frame timer's next tick is due. Thread rule:
-// user-interface thread only.
+// main makes the one AppWindow and hands it the command line's options and the disk. It owns the
+// window, the canvas, the frame timer, the show (presentation/Show.h) and the media control, and
+// hands each part what it works on: the input gets the show and the media control, the show its
+// sound, the renderer the canvas, the media control the disk and the window. A normal quit ends the process
+// with status 1; a window that cannot be created makes `run` return -1 (status 255) with the reason on
+// stderr. The loop never spins: with no message waiting it sleeps until the frame timer's next tick is due.
+// Thread rule: user-interface thread only.
 #pragma once
 
 #include "app/CommandLine.h"
 #include "app/FrameTimer.h"
 #include "app/HotRects.h"
+#include "app/MediaControl.h"
 #include "app/PresentFrame.h"
 #include "app/SkinPictures.h"
 #include "app/WindowDrag.h"
@@ -86,16 +88,11 @@ class AppWindow {
     PresentedFrames presented;
     presentation::SwitcherSound sound;
     presentation::Show show;
+    MediaControl media{disk, hwnd};
 };
 
-// The one application object, a global as the program's entry expects: it exists before main,
-// which hands it the command line's options and runs it. A global too because the display-lost
-// handler (platform::Window::onDisplayLost), a plain function that may run on any thread, saves
-// its session; apart from that only the media control reaches into it (for the window to raise and
-// the disk's title and author).
-extern AppWindow appWindow;
-
-// The shell's entry point, with the title and the canvas size set as the program starts.
-int glasswingMain();
+// The shell's entry point, with the title and the canvas size set as the program starts: runs
+// the application object main made.
+int glasswingMain(AppWindow& appWindow);
 
 } // namespace app

@@ -147,7 +147,7 @@ bool Window::startVideo(std::string&) {
 void Window::stopVideo() {}
 
 // The page's display is the page itself: it is never lost while the program runs.
-void Window::onDisplayLost(void (*)()) {}
+void Window::onDisplayLost(void (*)(void*), void*) {}
 
 bool Window::create(const char* title, int x, int y, int width, int height, std::string&) {
     placeX = x, placeY = y;
