@@ -20,13 +20,11 @@ PlaylistTracks::PlaylistTracks() {
     trackSwitcher.finish();
     trackPlayer.stopTrack();
     resetPlayer();
-    previousDirectory = std::filesystem::current_path().string();
     std::filesystem::create_directories(dir.path("tracks"));
     // Three seconds: longer than the driver's first pass decodes (16384 frames of mono), so no
     // track ends while a test looks.
     for (int row = 0; row < 6; ++row)
         writeTone(dir.path(testsupport::builtInTracks()[row].file), rowRate(row), 1, 3 * rowRate(row));
-    std::filesystem::current_path(dir.path(""));
     trackPlayer.driver.output = &device;
 }
 
@@ -35,7 +33,6 @@ PlaylistTracks::~PlaylistTracks() {
     trackPlayer.stopTrack();
     resetPlayer();
     trackPlayer.driver.output = &platform::systemWaveDevice();
-    std::filesystem::current_path(previousDirectory);
 }
 
 int PlaylistTracks::lastOpenedRow() {
