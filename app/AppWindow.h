@@ -19,6 +19,7 @@
 #include "app/SkinPictures.h"
 #include "app/WindowDrag.h"
 #include "disk/Disk.h"
+#include "platform/GifPicture.h"
 #include "platform/GlCanvas.h"
 #include "platform/Window.h"
 #include "presentation/Show.h"
@@ -80,6 +81,7 @@ class AppWindow {
     bool videoStarted = false;
     bool keepStateFile = false;
     platform::Window mainWindow;
+    platform::Picture icon; // the window's icon, as long as the window shows it
     platform::GlCanvas canvas;
     HotRects hotRects;
     WindowDrag drag;
