@@ -23,6 +23,7 @@
 namespace platform {
 namespace {
 
+// The page's listeners call in with no context of ours: the one window's messages wait here.
 std::deque<Message> posted;
 
 EM_JS(void, startPage, (), {
