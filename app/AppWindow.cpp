@@ -15,8 +15,6 @@
 
 namespace app {
 
-AppWindow appWindow;
-
 AppWindow::AppWindow() : sound(switcher, player), show(sound) {}
 
 bool AppWindow::createMainWindow() {
@@ -51,7 +49,6 @@ bool AppWindow::createMainWindow() {
 }
 
 void AppWindow::showIcon() {
-    static platform::Picture icon;
     const platform::EmbeddedResource* resource = platform::findResource(tables::iconResourceId);
     if (resource != nullptr && platform::decodeGif(resource->bytes, resource->size, icon))
         hwnd->setIcon(icon.argb.data(), icon.width, icon.height);

@@ -1,6 +1,6 @@
 #include "disk/DiskText.h"
 
-#include "render/FontCharacters.h"
+#include "font/FontCharacters.h"
 
 #include <cctype>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // laid out at each size the scene draws text at, with a wave.
 // Limits: sizes and waves are the scene's own kind of numbers (finite, a few dozen pixels);
 // the layout is not meant for NaN or huge sizes, which no caller passes.
-#include "render/TextLayout.h"
+#include "font/TextLayout.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,10 @@
 // File services whose system calls differ: where the running executable lies, where the program
-// keeps its own files, replacing a small file in one step, and opening a file only if it is a
-// regular one.
+// keeps its own files, replacing a small file in one step, opening a file only if it is a
+// regular one, and positions in a file past 2 GiB (a long is 32 bits on Windows).
 // Thread rule: any thread. Limits: replaceFile is meant for small files (it writes in one piece).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -45,5 +46,12 @@ bool replaceFile(const std::string& path, const std::string& text, std::string& 
 // on the way (a FIFO or a device named like a file is refused, not waited for); nullptr with the
 // reason otherwise.
 std::FILE* openRegularFile(const char* path, std::string& reason);
+
+// Moves the position of `file` as fseek does (`whence` SEEK_SET, SEEK_CUR or SEEK_END), with a
+// 64-bit offset; false when the system refuses.
+bool seekFile(std::FILE* file, std::int64_t offset, int whence);
+
+// The position of `file` in bytes from its start; -1 when the system cannot tell.
+std::int64_t filePosition(std::FILE* file);
 
 } // namespace platform

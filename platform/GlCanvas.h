@@ -3,7 +3,9 @@
 // OpenGL renders offscreen with 8 bits for each of red, green, blue and alpha and a depth buffer
 // (32 bits asked for, 24 accepted), so no window or display is needed: on Linux through EGL into
 // a pbuffer on Mesa's surfaceless platform (platform/linux/GlCanvas.cpp), on Windows through WGL
-// into a DIB section (platform/windows/GlCanvas.cpp). The colour sizes are chosen exactly: EGL
+// into a DIB section (platform/windows/GlCanvas.cpp), in the browser through WebGL on a canvas
+// element the page never shows (platform/web/GlCanvas.cpp, which reads back RGBA itself and
+// has no alpha). The colour sizes are chosen exactly: EGL
 // sorts deeper configs first, and a 10-bit one makes every pixel of every frame cost a
 // conversion on read-back. The
 // bitmap holds the rendered pixels as the rest of the program reads them: 24-bit blue-green-red,

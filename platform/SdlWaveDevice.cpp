@@ -2,7 +2,7 @@
 //
 // SDL pulls sound from its own thread through a callback; the callback copies from the queue of
 // written buffers and marks each one done when it has copied its last byte. The queue and the
-// fade state (audio/PcmQueue.h) are what the callback shares with the writer, so they sit
+// fade state (pcm/PcmQueue.h) are what the callback shares with the writer, so they sit
 // behind a mutex; the callback holds it only while copying one period. When the queue runs dry
 // SDL gets silence. SDL converts nothing: the device opens at the buffers' own rate and channel
 // count, so what SDL hands on is exactly what was written, apart from the ramps of the fades.
@@ -18,10 +18,10 @@
 // ALSA devices, take one opening at a time). Only a new format lets the device go, on the
 // opening thread itself: it plays out its fade and what the sound server holds (`drainPeriods`
 // of silence, waited for at most `drainWait`), SDL closes it, and only then is the next opened.
-// The stream volume (WaveDevice.h) scales every sample on its way to SDL (audio/PcmGain.h).
+// The stream volume (WaveDevice.h) scales every sample on its way to SDL (pcm/PcmGain.h).
 // Desktop mixers see the application "Glasswing", the stream named after the track, role "music".
-#include "audio/PcmGain.h"
-#include "audio/PcmQueue.h"
+#include "pcm/PcmGain.h"
+#include "pcm/PcmQueue.h"
 #include "platform/AudioThread.h"
 #include "platform/SystemWaveDevices.h"
 
@@ -233,7 +233,8 @@ class SdlWaveDevice final : public WaveDevice {
     bool isOpen = false;            // between open and close; under the mutex for the callback
 };
 
-// Never destroyed: the track player, a global of its own, may still close it at exit.
+// SDL opens one output a process here; never destroyed: the track player, a global of its own,
+// may still close it at exit.
 SdlWaveDevice& theSdlDevice() {
     static SdlWaveDevice* device = new SdlWaveDevice;
     return *device;

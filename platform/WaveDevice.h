@@ -7,7 +7,9 @@
 // the sound out, drops what is queued and marks every queued buffer done. `pause` fades out and
 // holds the queue where it is; `restart` fades back in and goes on at the very next sample. Calls
 // return true on success; `close` fails while buffers are still queued.
-// The system device plays through SDL audio on the default output; tests use a fake that lets
+// The system device (SystemWaveDevice.cpp) plays straight through PulseAudio where a server
+// answers and through SDL audio on the default output otherwise (ALSA, SDL's disk writer,
+// Windows); in the browser through Web Audio (web/WebWaveDevice.cpp). Tests use a fake that lets
 // them decide when buffers are played and make any call fail.
 // Thread rule: one owner thread makes the calls (the audio driver's start, refill and stop are
 // kept apart by their handshake); the device's own thread touches only the flags.

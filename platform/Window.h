@@ -1,12 +1,14 @@
-// The application window: a borderless top-level window on the X11 display, its event queue,
-// its pixel surface, its shape and opacity.
+// The application window: a borderless top-level window, its event queue, its pixel surface, the
+// colour key cut out of it and its opacity; one interface, a back end for each system.
 //
-// SDL2 does the work. The window is created as a shaped window, so that the pixels of one colour
-// key can later be cut out of it (invisible and click-through); until then its shape is the whole
-// rectangle. It uses the screen's default visual and colourmap (see X11Screen.h), so that its
-// shape and a compositor's blend show on the screen as on any other window; under XWayland,
-// whose compositor ignores the shape, a visual with alpha instead, whose pixels carry the key's
-// transparency and the opacity themselves.
+// On the desktop SDL2 does the work. On X11 the window is created as a shaped window, so that the
+// pixels of one colour key can later be cut out of it (invisible and click-through); until then
+// its shape is the whole rectangle. It uses the screen's default visual and colourmap (see
+// linux/X11Screen.h), so that its shape and a compositor's blend show on the screen as on any
+// other window; under XWayland, whose compositor ignores the shape, a visual with alpha instead,
+// whose pixels carry the key's transparency and the opacity themselves (linux/WindowX11.cpp). On
+// Windows it is a layered window that the system keys and blends (windows/Window.cpp); in the
+// browser a canvas element of the page, the page being the screen (web/Window.cpp).
 // Callers draw into a surface of window pixels, 32-bit XRGB, row 0 at the top, and then say which
 // rectangles changed; an update of rectangles goes out without waiting for the server where the
 // system allows (X11Present.h). The surface is the window's own, whatever the screen: on a screen of 32-bit
@@ -16,8 +18,8 @@
 // create and setBounds are in window pixels, places on the screen in screen pixels. Whenever the system
 // reports part of the window uncovered the window is drawn there again from what the surface holds. Events
 // come out translated into our own Messages. Thread rule: user-interface thread only (postQuitMessage and
-// postMediaAction excepted). Limits: one window per process; the video driver must be a real display (x11),
-// because SDL would otherwise fall back to an invisible offscreen window and report success.
+// postMediaAction excepted). Limits: one window per process; on Linux the video driver must be a real display
+// (x11), because SDL would otherwise fall back to an invisible offscreen window and report success.
 #pragma once
 
 #include "platform/Message.h"
@@ -52,8 +54,9 @@ class Window {
     static void stopVideo();
     // What to do when the connection to the display is lost, on the thread that finds out; the
     // process then ends with status 1 and a line on stderr, without running any destructor (a
-    // destructor that joins a thread could be running on that very thread).
-    static void onDisplayLost(void (*handler)());
+    // destructor that joins a thread could be running on that very thread). `context` is handed
+    // to the handler.
+    static void onDisplayLost(void (*handler)(void* context), void* context);
 
     // The whole-number magnification; a new scale takes effect at the next create or setBounds.
     void setScale(int newScale) { pixelScale = newScale < 1 ? 1 : newScale; }

@@ -1,6 +1,6 @@
 #include "presentation/Scene.h"
 
-#include "render/BitmapFont.h"
+#include "font/BitmapFont.h"
 #include "tables/SceneTable.h"
 
 #include <GL/gl.h>

@@ -4,12 +4,13 @@
 // rendering state once, sets up the perspective for the 468 x 152 canvas, places the camera,
 // switches between the 3D pass and a 2D overlay in canvas pixels (origin top left, y down), and
 // uploads texture images. It also draws text (plain and wavy) with the bitmap font. Everything is
-// OpenGL 1.1 fixed-function, drawn from vertex arrays; no GL result is examined, and nothing is
-// deleted.
+// OpenGL 1.1 fixed-function, drawn from vertex arrays; no GL result is examined. Textures and
+// buffers are not deleted one by one: `release` deletes the whole context (and with it all they
+// hold) once the frames are over.
 // Thread rule: the user-interface thread, on which the context is current.
 #pragma once
 
-#include "render/TextLayout.h"
+#include "font/TextLayout.h"
 
 #include <cstdint>
 #include <vector>

@@ -10,9 +10,9 @@
 #   scripts/disk-release.sh DIR [OUT_DIR]
 #
 # NAME is the disk's title (or else its folder's name) in file-name-safe characters. The builds
-# are made as scripts/windows-release.sh makes them, in build-native/ and build-windows/, unless
-# GLASSWING_BUILD_DIR and GLASSWING_WINDOWS_DIR name a Linux and a Windows build to take as they
-# are.
+# are made as scripts/windows-release.sh makes them, in the release and the windows preset's
+# folders, unless GLASSWING_BUILD_RELEASE and GLASSWING_BUILD_WINDOWS (scripts/builds.sh) both
+# name a Linux and a Windows build, which are then taken as they are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -31,20 +31,20 @@ mkdir -p "$out"
 
 # shellcheck source=scripts/release-pieces.sh
 . "$root/scripts/release-pieces.sh"
-if [ -n "${GLASSWING_BUILD_DIR:-}" ] && [ -n "${GLASSWING_WINDOWS_DIR:-}" ]; then
-  native=$(cd "$GLASSWING_BUILD_DIR" && pwd)
-  windows=$(cd "$GLASSWING_WINDOWS_DIR" && pwd)
+# shellcheck source=scripts/builds.sh
+. "$root/scripts/builds.sh"
+native=$(cd "$root" && build_dir release)
+windows=$(cd "$root" && build_dir windows)
+if [ -n "${GLASSWING_BUILD_RELEASE:-}" ] && [ -n "${GLASSWING_BUILD_WINDOWS:-}" ]; then
   build_windows=false
   for built in "$native/glasswing" "$windows/glasswing.exe"; do
     [ -f "$built" ] || { echo "disk-release: no $built: build it first" >&2; exit 1; }
   done
 else
-  native=$root/build-native
-  windows=$root/build-windows
   build_windows=true
   # The Linux binary first: a disk with problems is told so before the long Windows build.
   "$root/scripts/setup.sh" windows
-  [ -f "$native/CMakeCache.txt" ] || cmake -S "$root" -B "$native" -DBUILD_TESTING=OFF -DGLASSWING_WERROR=ON >/dev/null
+  [ -f "$native/CMakeCache.txt" ] || configure release
   cmake --build "$native" --target glasswing -j"${GLASSWING_JOBS:-$(nproc)}"
 fi
 
@@ -55,7 +55,7 @@ if [ "$status" -ne 0 ]; then
   exit "$status"
 fi
 if $build_windows; then
-  "$root/scripts/windows-build.sh" "$native" "$windows" -DBUILD_TESTING=OFF
+  "$root/scripts/windows-build.sh" release -DBUILD_TESTING=OFF
 fi
 
 # The disk's top-level title (a basic or literal string), read before the first table.

@@ -3,7 +3,7 @@
 # else has touched, so that no package installed by hand hides a missing install step. It makes
 # a new minimal bookworm root with mmdebstrap from this machine's apt sources, copies a clean
 # `git archive HEAD` into it, and there (chroot, /proc mounted, /dev bound) runs what the README
-# says: scripts/setup.sh, the plain configure and build, `glasswing --version`; then starts the
+# says: scripts/setup.sh, the plain configure (the default preset) and build, `glasswing --version`; then starts the
 # musicdisk for a few seconds on an Xvfb with SDL's disk audio driver and quits it with Escape.
 # The root is removed at the end, whatever happened. Each phase is timed; a phase that fails
 # ends the job with its name and the last lines it printed.
@@ -85,7 +85,7 @@ mount -t proc proc "$root/proc"
 mount --bind /dev "$root/dev"
 
 phase setup "scripts/setup.sh" in_root "scripts/setup.sh"
-phase configure "configure (cmake -S . -B build)" in_root "cmake -S . -B build"
+phase configure "configure (cmake --preset default)" in_root "cmake --preset default"
 phase build "build (cmake --build build)" in_root 'cmake --build build -j"$(nproc)"'
 phase version "glasswing --version" in_root "build/glasswing --version"
 phase play "play for a few seconds, then Escape" in_root "scripts/play-briefly.sh build ./glasswing"

@@ -4,16 +4,18 @@
 # the scene's texts and disk manifests (plus whatever corpus earlier runs in the same build folder kept). A finding stops the run
 # with the input saved as <build>/crash-<target>-*; it then belongs in tests/fixtures/ with a test.
 #
-#   GLASSWING_BUILD_DIR       build folder (default build-fuzz)
+# The build is the fuzz preset's (scripts/builds.sh names its folder).
 #   GLASSWING_FUZZ_SECONDS    seconds per target (default 60)
 #   GLASSWING_FUZZ_TARGETS    which targets (default "track gif text decoder disk")
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+# shellcheck source=scripts/builds.sh
+. scripts/builds.sh
 scripts/setup.sh
-build=${GLASSWING_BUILD_DIR:-build-fuzz}
+build=$(build_dir fuzz)
 seconds=${GLASSWING_FUZZ_SECONDS:-60}
-CC=clang CXX=clang++ cmake -S . -B "$build" -DGLASSWING_FUZZ=ON -DGLASSWING_SANITIZE=address,undefined \
-    -DBUILD_TESTING=OFF >/dev/null
+cmake -S . --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target fuzz -j"$(nproc)"
 "$build/fuzz/make_fuzz_seeds" "$build/fuzz-seeds"
 

@@ -4,18 +4,20 @@
 # configured for /usr with the flags dpkg-buildflags gives, all of Debian's hardening included
 # (_FORTIFY_SOURCE, the stack protector, -z relro and -z now); the musicdisk alone, no tests.
 #
-#   GLASSWING_PACKAGE_DIR  build folder (default build-deb); the packages are made in it
+# The build is the deb preset's (scripts/builds.sh names its folder); the packages are made in it.
 #   GLASSWING_TRACKS_FROM  a folder of tracks to take instead of composing them again
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+# shellcheck source=scripts/builds.sh
+. scripts/builds.sh
 scripts/setup.sh ci
-build=${GLASSWING_PACKAGE_DIR:-build-deb}
+build=$(build_dir deb)
 
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
-    -DGLASSWING_WERROR=ON -DGLASSWING_TRACKS_FROM="${GLASSWING_TRACKS_FROM:-}" \
+configure deb -DGLASSWING_TRACKS_FROM="${GLASSWING_TRACKS_FROM:-}" \
     -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

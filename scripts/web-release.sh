@@ -8,17 +8,21 @@
 # DISK is a disk folder (its disk.toml and the files it names): the Linux build checks it first
 # (glasswing --check; the release stops at any problem), and it is packed into disk.data, which
 # the page loads into its disk/ folder before the program starts, so the page plays that disk
-# (the built-in disk's tracks are left out). Without DISK the page plays the built-in disk. The builds are GLASSWING_NATIVE_BUILD and
-# GLASSWING_WEB_BUILD (build-native and build-web beside the sources); the zip lands in the web one,
-# or where GLASSWING_WEB_ZIP says.
+# (the built-in disk's tracks are left out). Without DISK the page plays the built-in disk. The
+# builds are the release and the web preset's (scripts/builds.sh names their folders); the zip
+# lands in the web one, or where GLASSWING_WEB_ZIP says.
 set -euo pipefail
 disk=${1:+$(cd "$1" && pwd)}
-cd "$(dirname "$0")/.."
-native=${GLASSWING_NATIVE_BUILD:-build-native}
-web=${GLASSWING_WEB_BUILD:-build-web}
-zip=${GLASSWING_WEB_ZIP:-$web/glasswing-web.zip}
-zip=$(mkdir -p "$(dirname "$zip")" && cd "$(dirname "$zip")" && pwd)/$(basename "$zip")
-scripts/web-build.sh "$native" "$web" -DCMAKE_EXE_LINKER_FLAGS=
+zip=${GLASSWING_WEB_ZIP:+$(realpath -m "$GLASSWING_WEB_ZIP")}
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+# shellcheck source=scripts/builds.sh
+. scripts/builds.sh
+native=$(build_dir release)
+web=$(build_dir web)
+zip=${zip:-$web/glasswing-web.zip}
+mkdir -p "$(dirname "$zip")"
+scripts/web-build.sh release -DCMAKE_EXE_LINKER_FLAGS=
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 stage=$staging/glasswing-web

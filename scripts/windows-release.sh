@@ -4,18 +4,22 @@
 #
 #   scripts/windows-release.sh
 #
-# Builds in build-native/ (the tracks and icons) and build-windows/ (the program); see
-# scripts/windows-build.sh.
+# Builds in the release preset's folder (the tracks and icons) and the windows preset's (the
+# program); see scripts/windows-build.sh and scripts/builds.sh.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/windows-build.sh build-native build-windows -DBUILD_TESTING=OFF
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+# shellcheck source=scripts/builds.sh
+. scripts/builds.sh
+scripts/windows-build.sh release -DBUILD_TESTING=OFF
+windows=$(build_dir windows)
 # shellcheck source=scripts/release-pieces.sh
 . scripts/release-pieces.sh
-stage=build-windows/release/glasswing
-rm -rf build-windows/release
-release_exe build-windows "$stage"
+stage=$windows/release/glasswing
+rm -rf "$windows/release"
+release_exe "$windows" "$stage"
 mkdir -p "$stage/tracks"
-cp build-windows/tracks/*.ogg "$stage/tracks/"
+cp "$windows"/tracks/*.ogg "$stage/tracks/"
 cp data/windows/README.txt "$stage/README.txt"
 release_zip "$stage" glasswing-windows.zip
 echo "glasswing-windows.zip: $(du -h glasswing-windows.zip | cut -f1)"

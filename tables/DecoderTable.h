@@ -1,7 +1,7 @@
 // The track decoders' fixed numbers: the rates and channel counts a track may ask of the sound
-// device, how far an Ogg file is read without a page, the largest module read into memory, and
-// how many gaps or fruitless steps of a damaged stream one read may pass before it hands back
-// what it has.
+// device, how far an Ogg file is read without a page, how many first bytes tell a format, the largest module
+// read into memory, and how many gaps or fruitless steps of a damaged stream one read may pass before it
+// hands back what it has.
 //
 // One source for the decoders, their tests and the fuzz targets. Header only, no dependencies.
 #pragma once
@@ -41,5 +41,10 @@ struct TrackScanLimits {
     long bytesWithoutPage;
 };
 inline constexpr TrackScanLimits trackScanLimits{1L << 20};
+
+// How many of a file's first bytes its format is told by: an Ogg stream's codec by the page
+// header (27 bytes), a segment table of up to 255 and the first 8 bytes of the first packet; a
+// FLAC file by its mark or the 10-byte header of an ID3v2 tag in front of it.
+inline constexpr std::size_t oggSniffBytes = 27 + 255 + 8, flacSniffBytes = 10;
 
 } // namespace tables

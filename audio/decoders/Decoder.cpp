@@ -1,6 +1,5 @@
 #include "audio/decoders/Decoder.h"
 
-#include "audio/decoders/BackEnds.h"
 #include "audio/decoders/TrackFormat.h"
 #include "platform/Files.h"
 #include "tables/DecoderTable.h"
@@ -48,25 +47,6 @@ bool formatPlayable(const Decoder& decoder, std::string& reason) {
     return true;
 }
 
-std::unique_ptr<Decoder> openFormat(TrackFormat format, std::unique_ptr<DecoderSource> source,
-                                    const DecoderOptions& options, std::string& reason) {
-    switch (format) {
-    case TrackFormat::vorbis:
-        return openVorbis(std::move(source), reason);
-    case TrackFormat::opus:
-        return openOpus(std::move(source), reason);
-    case TrackFormat::flac:
-        return openFlac(std::move(source), false, reason);
-    case TrackFormat::oggFlac:
-        return openFlac(std::move(source), true, reason);
-    case TrackFormat::module:
-        return openModule(std::move(source), options.moduleRate, reason);
-    case TrackFormat::unknown:
-        break;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 std::unique_ptr<Decoder> openDecoder(const char* path, const DecoderOptions& options, std::string& reason) {
@@ -74,16 +54,16 @@ std::unique_ptr<Decoder> openDecoder(const char* path, const DecoderOptions& opt
     if (file == nullptr) return nullptr;
     auto source = std::make_unique<DecoderSource>(file, options.cancel);
     std::string what;
-    const TrackFormat format = sniffTrackFormat(*source, what);
+    const DecoderFormat* format = sniffTrackFormat(*source, what);
     if (source->calledOff()) {
         reason = "the open was called off";
         return nullptr;
     }
-    if (format == TrackFormat::unknown) {
-        reason = what + ", not a track: Glasswing plays Ogg Vorbis, Ogg Opus, FLAC and tracker modules";
+    if (format == nullptr) {
+        reason = what + ", not a track: Glasswing plays " + playedFormats();
         return nullptr;
     }
-    std::unique_ptr<Decoder> decoder = openFormat(format, std::move(source), options, reason);
+    std::unique_ptr<Decoder> decoder = format->open(std::move(source), options, reason);
     if (decoder == nullptr && options.cancel != nullptr && *options.cancel)
         reason = "the open was called off";
     if (decoder != nullptr && !formatPlayable(*decoder, reason)) decoder.reset();

@@ -1,7 +1,8 @@
 #include "audio/decoders/DecoderSource.h"
 
+#include "platform/Files.h"
+
 #include <cerrno>
-#include <sys/types.h>
 
 namespace audio {
 
@@ -16,13 +17,13 @@ std::size_t DecoderSource::read(void* into, std::size_t bytes) {
 }
 
 bool DecoderSource::seek(std::int64_t offset, int whence) {
-    if (fseeko(file, static_cast<off_t>(offset), whence) != 0) return false;
+    if (!platform::seekFile(file, offset, whence)) return false;
     endReached = false;
     return true;
 }
 
 std::int64_t DecoderSource::tell() {
-    return static_cast<std::int64_t>(ftello(file));
+    return platform::filePosition(file);
 }
 
 std::int64_t DecoderSource::size() {

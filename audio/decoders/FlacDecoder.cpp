@@ -179,4 +179,34 @@ std::unique_ptr<Decoder> openFlac(std::unique_ptr<DecoderSource> source, bool og
     return decoder;
 }
 
+// Its rows of the list of formats (BackEnds.h): native FLAC, behind its mark (after an ID3v2
+// tag, which some taggers put in front), and FLAC in Ogg.
+namespace {
+
+bool nativeFlac(const FileHead& head) {
+    if (head.startsWith(0, "fLaC")) return true;
+    if (!head.startsWith(0, "ID3")) return false;
+    unsigned char mark[4] = {};
+    return head.source.seek(static_cast<std::int64_t>(head.afterId3()), SEEK_SET) &&
+           head.source.read(mark, sizeof mark) == sizeof mark &&
+           std::string_view(reinterpret_cast<const char*>(mark), sizeof mark) == "fLaC";
+}
+
+} // namespace
+
+extern const DecoderFormat flacFormat{
+    "FLAC", tables::flacSniffBytes, nativeFlac,
+    [](std::unique_ptr<DecoderSource> source, const DecoderOptions&, std::string& reason) {
+        return openFlac(std::move(source), false, reason);
+    }};
+extern const DecoderFormat oggFlacFormat{
+    "FLAC", tables::oggSniffBytes,
+    [](const FileHead& head) {
+        return head.oggPacketStartsWith("\x7f"
+                                        "FLAC");
+    },
+    [](std::unique_ptr<DecoderSource> source, const DecoderOptions&, std::string& reason) {
+        return openFlac(std::move(source), true, reason);
+    }};
+
 } // namespace audio

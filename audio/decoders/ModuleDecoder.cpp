@@ -104,4 +104,28 @@ std::unique_ptr<Decoder> openModule(std::unique_ptr<DecoderSource> source, long 
     return decoder;
 }
 
+// Its row of the list of formats (BackEnds.h): whatever libopenmpt's probe of the first bytes
+// says it reads.
+namespace {
+
+bool probedModule(const FileHead& head) {
+    if (head.size == 0) return false;
+    int error = 0;
+    const char* message = nullptr;
+    const int result = openmpt_probe_file_header(
+        OPENMPT_PROBE_FILE_HEADER_FLAGS_DEFAULT, head.bytes, head.size,
+        head.fileSize > 0 ? static_cast<std::uint64_t>(head.fileSize) : 0, openmpt_log_func_silent, nullptr,
+        openmpt_error_func_ignore, nullptr, &error, &message);
+    openmpt_free_string(message);
+    return result == OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS;
+}
+
+} // namespace
+
+extern const DecoderFormat moduleFormat{
+    "tracker modules", openmpt_probe_file_header_get_recommended_size(), probedModule,
+    [](std::unique_ptr<DecoderSource> source, const DecoderOptions& options, std::string& reason) {
+        return openModule(std::move(source), options.moduleRate, reason);
+    }};
+
 } // namespace audio

@@ -111,4 +111,12 @@ std::unique_ptr<Decoder> openOpus(std::unique_ptr<DecoderSource> source, std::st
     return decoder;
 }
 
+// Its row of the list of formats (BackEnds.h).
+extern const DecoderFormat opusFormat{
+    "Ogg Opus", tables::oggSniffBytes,
+    [](const FileHead& head) { return head.oggPacketStartsWith("OpusHead"); },
+    [](std::unique_ptr<DecoderSource> source, const DecoderOptions&, std::string& reason) {
+        return openOpus(std::move(source), reason);
+    }};
+
 } // namespace audio

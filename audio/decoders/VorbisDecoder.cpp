@@ -162,4 +162,12 @@ std::unique_ptr<Decoder> openVorbis(std::unique_ptr<DecoderSource> source, std::
     return decoder;
 }
 
+// Its row of the list of formats (BackEnds.h).
+extern const DecoderFormat vorbisFormat{
+    "Ogg Vorbis", tables::oggSniffBytes,
+    [](const FileHead& head) { return head.oggPacketStartsWith("\x01vorbis"); },
+    [](std::unique_ptr<DecoderSource> source, const DecoderOptions&, std::string& reason) {
+        return openVorbis(std::move(source), reason);
+    }};
+
 } // namespace audio

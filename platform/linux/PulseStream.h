@@ -2,7 +2,7 @@
 // connection it rides on: where the PulseAudio wave device (PulseWaveDevice.cpp) sends its sound.
 //
 // libpulse's threaded main loop runs the connection on a thread of its own; whenever the server
-// asks for sound, the write callback takes frames from the device's queue (audio/PcmQueue.h),
+// asks for sound, the write callback takes frames from the device's queue (pcm/PcmQueue.h),
 // which marks each buffer done when its last byte has gone to the server. When the queue runs
 // dry nothing is written, and the server waits for the next buffer. Once a pause's fade-out is
 // written the stream drains (the server plays it) and is then corked: mixers show it paused and
@@ -30,7 +30,7 @@
 // (Locked), and the callbacks run with it held.
 #pragma once
 
-#include "audio/PcmQueue.h"
+#include "pcm/PcmQueue.h"
 #include "platform/linux/PulseVolume.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The system wave device straight on PulseAudio (or PipeWire's PulseAudio server).
 //
-// Written buffers wait in a queue with the fades of audio/PcmQueue.h, and the session's stream
+// Written buffers wait in a queue with the fades of pcm/PcmQueue.h, and the session's stream
 // (PulseStream.h) takes frames from it whenever the server asks for sound; each buffer is marked
 // done when its last byte has gone to the server. A pause writes the fade-out, after which the
 // stream drains and corks; a restart uncorks it and writes the fade-in from the very next queued
@@ -9,7 +9,7 @@
 // Thread rule: the main loop's lock guards the queue and the stream; the owner thread takes it
 // for every call, the stream's callbacks run with it held. Only buffer done flags and the played
 // position are read without it (atomics).
-#include "audio/PcmQueue.h"
+#include "pcm/PcmQueue.h"
 #include "platform/SystemWaveDevices.h"
 #include "platform/linux/PulseLoop.h"
 #include "platform/linux/PulseStream.h"

@@ -1,4 +1,4 @@
-// The system wave device in the browser: Web Audio, fed from the PCM queue (audio/PcmQueue.h).
+// The system wave device in the browser: Web Audio, fed from the PCM queue (pcm/PcmQueue.h).
 //
 // One AudioContext at the stream's rate, and in it one AudioWorklet node (glasswing-sound.js)
 // that plays on the browser's audio thread what the page's loop posts to it: blocks of
@@ -17,7 +17,7 @@
 // mode (?test) every value the node outputs is kept in `glasswingWeb.tap` (interleaved, 16-bit)
 // and the times it ran out of blocks while sound was due in `glasswingWeb.underruns`, for the
 // browser tests. Thread rule: the page's one thread.
-#include "audio/PcmQueue.h"
+#include "pcm/PcmQueue.h"
 #include "platform/WaveDevice.h"
 
 #include <emscripten.h>
@@ -184,6 +184,7 @@ WebWaveDevice& webDevice() {
     return *device;
 }
 
+// The page has one sound output: its stream's volume and watcher are the page's.
 double volume = 1;
 std::function<void(double)> volumeWatcher;
 

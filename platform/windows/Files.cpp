@@ -3,7 +3,8 @@
 // it at log-on), and a temporary file
 // that is written, flushed (FlushFileBuffers) and moved over the old one with MoveFileEx, which
 // replaces an existing file in one step (a plain rename refuses to). Paths are narrow strings as
-// the rest of the program has them (getenv, fstream), widened through std::filesystem.
+// the rest of the program has them (getenv, fstream), widened through std::filesystem. Positions
+// go through _fseeki64 and _ftelli64: the C library's long, and its off_t, are 32 bits.
 #include "platform/Files.h"
 
 #include <cctype>
@@ -105,6 +106,14 @@ std::FILE* openRegularFile(const char* path, std::string& reason) {
         return nullptr;
     }
     return file;
+}
+
+bool seekFile(std::FILE* file, std::int64_t offset, int whence) {
+    return _fseeki64(file, offset, whence) == 0;
+}
+
+std::int64_t filePosition(std::FILE* file) {
+    return _ftelli64(file);
 }
 
 } // namespace platform

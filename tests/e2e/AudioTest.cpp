@@ -1,4 +1,4 @@
-#include "audio/PcmFade.h"
+#include "pcm/PcmFade.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/OggFiles.h"
 

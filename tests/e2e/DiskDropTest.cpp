@@ -6,9 +6,9 @@
 // the sound (the track that played fades out, the new one follows bit for bit); a disk
 // with a problem is said on stderr as disk.toml:LINE and in a box, and the disk that plays goes
 // on; a file that is no disk is said in one line.
-#include "audio/PcmFade.h"
 #include "disk/BuiltInDisk.h"
 #include "disk/SkinCheck.h"
+#include "pcm/PcmFade.h"
 #include "platform/GifPicture.h"
 #include "platform/Resources.h"
 #include "tables/WindowTable.h"

@@ -4,7 +4,7 @@
 // directory of their own, and compare the capture with a plain decode of each file, as
 // SinkCapture.h follows a track (the musicdisk plays through PulseAudio straight, whose stream
 // corks while paused).
-#include "audio/PcmFade.h"
+#include "pcm/PcmFade.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/BuiltInTracks.h"
 #include "tests/support/PulseServer.h"

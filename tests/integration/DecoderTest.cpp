@@ -144,6 +144,20 @@ TEST_F(DecoderTest, FlacDeliversItsSamplesAsFlacDecodesThemAtEveryDepth) {
     }
 }
 
+// Some taggers put an ID3v2 tag in front of a FLAC file: the file is still told by the mark
+// behind the tag (its size in four 7-bit bytes, 0x01 0x00 = 128 bytes here).
+TEST_F(DecoderTest, AFlacBehindAnId3TagPlaysAsFlac) {
+    const std::string plain = dir.path("plain.flac"), tagged = dir.path("tagged.flac");
+    const auto original = testsupport::sweepSamples(44100, 2, 22050, 16);
+    ASSERT_TRUE(testsupport::encodeFlac(testsupport::rawPcm(original, 16), 44100, 2, 16, false, plain));
+    testsupport::writeBytes(tagged,
+                            "ID3\x04\x00\x00\x00\x00\x01\x00"s + std::string(128, '\0') + readBytes(plain));
+    auto decoder = open(tagged, reason);
+    ASSERT_NE(decoder, nullptr) << reason;
+    EXPECT_EQ(decoder->format(), "FLAC");
+    EXPECT_EQ(readAll(*decoder, reads), scaledTo16(original, 16));
+}
+
 TEST_F(DecoderTest, ModulesRenderAsLibopenmptDoesAndEndEvenWhenTheyLoopForever) {
     const std::string once = testsupport::protrackerModule(32, false);
     for (long rate : {48000L, 44100L}) {

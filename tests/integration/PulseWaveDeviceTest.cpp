@@ -2,7 +2,7 @@
 // so that sanitizer builds check its threads too: what the null sink plays is recorded with
 // `parec` and compared with what was written (in real-time builds); `pactl` shows the stream
 // corked while paused.
-#include "audio/PcmFade.h"
+#include "pcm/PcmFade.h"
 #include "platform/WaveDevice.h"
 #include "tests/support/Polling.h"
 #include "tests/support/PulseServer.h"

@@ -1,5 +1,5 @@
-#include "audio/PcmFade.h"
-#include "audio/PcmGain.h"
+#include "pcm/PcmFade.h"
+#include "pcm/PcmGain.h"
 #include "platform/WaveDevice.h"
 #include "tests/support/OggFiles.h"
 #include "tests/support/Polling.h"

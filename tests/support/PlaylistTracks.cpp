@@ -17,19 +17,16 @@ long rowRate(int row) {
 
 PlaylistTracks::PlaylistTracks() {
     player.driver.output = &device;
-    previousDirectory = std::filesystem::current_path().string();
     std::filesystem::create_directories(dir.path("tracks"));
     // Three seconds: longer than the driver's first pass decodes (16384 frames of mono), so no
     // track ends while a test looks.
     for (int row = 0; row < 6; ++row)
         writeTone(dir.path(testsupport::builtInTracks()[row].file), rowRate(row), 1, 3 * rowRate(row));
-    std::filesystem::current_path(dir.path(""));
 }
 
 PlaylistTracks::~PlaylistTracks() {
     switcher.finish();
     player.closeOutput();
-    std::filesystem::current_path(previousDirectory);
 }
 
 int PlaylistTracks::lastOpenedRow() {

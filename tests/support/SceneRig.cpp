@@ -9,7 +9,7 @@ SceneRig::SceneRig() {
     canvas.createBitmap(width, height);
     canvas.setPixelFormat(canvas.choosePixelFormat({}));
     presentation::setupScene(show, render::RenderTarget{&dc, &context, &width, &height},
-                             disk::builtInDisk("."));
+                             disk::builtInDisk(tracks.folder()));
     tracks.switcher.waitUntilIdle(); // the first track is open, as after start-up
 }
 

@@ -1,4 +1,4 @@
-#include "render/BitmapFont.h"
+#include "font/BitmapFont.h"
 
 #include <gtest/gtest.h>
 #include <string>

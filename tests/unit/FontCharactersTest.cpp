@@ -1,4 +1,4 @@
-#include "render/FontCharacters.h"
+#include "font/FontCharacters.h"
 
 #include <gtest/gtest.h>
 

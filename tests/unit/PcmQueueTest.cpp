@@ -1,7 +1,7 @@
 // The queue both system devices play from: order, done flags, and the fades of pause, restart
 // and reset, taken in pieces of any size as a sound server asks for them.
-#include "audio/PcmQueue.h"
-#include "audio/PcmFade.h"
+#include "pcm/PcmQueue.h"
+#include "pcm/PcmFade.h"
 
 #include <gtest/gtest.h>
 #include <string>

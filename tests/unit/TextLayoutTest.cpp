@@ -1,4 +1,4 @@
-#include "render/TextLayout.h"
+#include "font/TextLayout.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

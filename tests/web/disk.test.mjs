@@ -13,7 +13,7 @@ import {fileURLToPath} from 'node:url';
 import {openPage, sleep, trackRows} from './page.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
-const web = process.env.WEB_BUILD, native = process.env.NATIVE_BUILD;
+const web = process.env.GLASSWING_BUILD_WEB, native = process.env.GLASSWING_BUILD_DEFAULT;
 const channels = 2;
 
 // The disk's title and its rows' titles, as its disk.toml has them.
@@ -57,7 +57,7 @@ test('a disk packed by web-release.sh plays in the page under its own titles, th
     execFileSync(join(native, 'tests/make_test_disk'), [join(web, trackRows()[0].file), disk, reference]);
     const zip = join(work, 'glasswing-web.zip');
     execFileSync(join(root, 'scripts/web-release.sh'), [disk], {
-      env: {...process.env, GLASSWING_NATIVE_BUILD: native, GLASSWING_WEB_BUILD: web, GLASSWING_WEB_ZIP: zip},
+      env: {...process.env, GLASSWING_BUILD_RELEASE: native, GLASSWING_BUILD_WEB: web, GLASSWING_WEB_ZIP: zip},
       stdio: 'pipe'}); // a failure's error holds what the script said
     execFileSync('unzip', ['-q', zip, '-d', work]);
     const {title: diskTitle, rows} = manifest(disk);

@@ -1,10 +1,10 @@
 // The web musicdisk as a person meets it in a browser: what keys, the wheel and a click on a
-// button change. WEB_BUILD names the built page's folder.
+// button change. GLASSWING_BUILD_WEB names the built page's folder.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {openPage, sleep, windowTable} from './page.mjs';
 
-const folder = process.env.WEB_BUILD;
+const folder = process.env.GLASSWING_BUILD_WEB;
 const table = windowTable();
 const placeX = 400 - table.windowWidth / 2, placeY = 400 - table.windowHeight / 2;
 

@@ -5,11 +5,11 @@
 // blocks of 128 frames that reach the page's gain node silent meanwhile (a recorder worklet
 // beside the gain: the tracks have no digital silence, so each is a block the browser lost).
 //
-//   WEB_BUILD=build-web node tests/web/measure.mjs [SECONDS]
+//   GLASSWING_BUILD_WEB=build-web node tests/web/measure.mjs [SECONDS]
 import {readFileSync, readdirSync} from 'node:fs';
 import {openPage, sleep} from './page.mjs';
 
-const folder = process.env.WEB_BUILD;
+const folder = process.env.GLASSWING_BUILD_WEB;
 const seconds = Number(process.argv[2] || 15);
 const ticksPerSecond = 100; // USER_HZ on Linux
 

@@ -14,7 +14,7 @@ import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {loopTurned, openPage, readPng, stepFrames, windowTable} from './page.mjs';
 
-const folder = process.env.WEB_BUILD;
+const folder = process.env.GLASSWING_BUILD_WEB;
 const table = windowTable();
 const reference = (name) => readPng(new URL(`../reference/${name}.png`, import.meta.url).pathname);
 const placeX = 400 - table.windowWidth / 2, placeY = 400 - table.windowHeight / 2;

@@ -2,17 +2,17 @@
 // back in at the very next sample; a track that ends gives way to the next row; and the page's
 // Media Session handlers (the browser's media keys and controls) play, pause and change tracks.
 // The sound is the page's test-mode tap (?test), compared with the reference decode of the first
-// track (WEB_REFERENCE_DECODE); the fade's length is the production table's (audio/PcmFade.h).
+// track (WEB_REFERENCE_DECODE); the fade's length is the production table's (pcm/PcmFade.h).
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {fileURLToPath} from 'node:url';
 import {openPage, sleep, trackRows} from './page.mjs';
 
-const folder = process.env.WEB_BUILD;
+const folder = process.env.GLASSWING_BUILD_WEB;
 const rate = 44100, channels = 2;
 const rows = trackRows();
-const fadeMilliseconds = Number(readFileSync(fileURLToPath(new URL('../../audio/PcmFade.h', import.meta.url)), 'utf8')
+const fadeMilliseconds = Number(readFileSync(fileURLToPath(new URL('../../pcm/PcmFade.h', import.meta.url)), 'utf8')
                                   .match(/fadeTiming\{(\d+)\}/)[1]);
 const fade = Math.floor(rate * fadeMilliseconds / 1000) * channels; // values of one ramp
 

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {openPage, sleep} from './page.mjs';
 
-const folder = process.env.WEB_BUILD;
+const folder = process.env.GLASSWING_BUILD_WEB;
 const rate = 44100, channels = 2;
 
 function referenceDecode() {

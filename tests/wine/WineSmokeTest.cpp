@@ -201,8 +201,8 @@ std::optional<int> release(const std::filesystem::path& disk, const std::filesys
                            std::string& stderrText) {
     testsupport::ChildProcess script(
         {std::string(GLASSWING_SOURCE_DIR) + "/scripts/disk-release.sh", disk.string(), out.string()},
-        {{"GLASSWING_BUILD_DIR", std::filesystem::path(GLASSWING_BINARY).parent_path().string()},
-         {"GLASSWING_WINDOWS_DIR", GLASSWING_WINDOWS_BUILD}});
+        {{"GLASSWING_BUILD_RELEASE", std::filesystem::path(GLASSWING_BINARY).parent_path().string()},
+         {"GLASSWING_BUILD_WINDOWS", GLASSWING_WINDOWS_BUILD}});
     const std::optional<int> status = script.waitExit(120s);
     stderrText = script.stderrText();
     return status;

@@ -1,6 +1,6 @@
-#include "audio/PcmQueue.h"
+#include "pcm/PcmQueue.h"
 
-#include "audio/PcmFade.h"
+#include "pcm/PcmFade.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,8 @@
 // File services on Linux: /proc for the executable, the XDG configuration folder for the
 // program's own files, and a temporary file that is written,
 // fsync'd and renamed over the old one (rename replaces in one step on POSIX file systems), and
-// tracks opened non-blocking and checked with fstat before any read.
+// tracks opened non-blocking and checked with fstat before any read; positions through fseeko and
+// ftello, whose off_t is 64 bits.
 #include "platform/Files.h"
 
 #include <cerrno>
@@ -86,6 +87,14 @@ std::FILE* openRegularFile(const char* path, std::string& reason) {
         ::close(fd);
     }
     return file;
+}
+
+bool seekFile(std::FILE* file, std::int64_t offset, int whence) {
+    return fseeko(file, static_cast<off_t>(offset), whence) == 0;
+}
+
+std::int64_t filePosition(std::FILE* file) {
+    return static_cast<std::int64_t>(ftello(file));
 }
 
 } // namespace platform

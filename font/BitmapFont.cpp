@@ -1,4 +1,4 @@
-#include "render/BitmapFont.h"
+#include "font/BitmapFont.h"
 
 namespace render {
 

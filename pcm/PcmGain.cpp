@@ -1,4 +1,4 @@
-#include "audio/PcmGain.h"
+#include "pcm/PcmGain.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "render/FontCharacters.h"
+#include "font/FontCharacters.h"
 
-#include "render/BitmapFont.h"
-#include "render/TextLayout.h"
+#include "font/BitmapFont.h"
+#include "font/TextLayout.h"
 
 #include <array>
 #include <cctype>

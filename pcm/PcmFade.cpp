@@ -1,4 +1,4 @@
-#include "audio/PcmFade.h"
+#include "pcm/PcmFade.h"
 
 namespace platform {
 

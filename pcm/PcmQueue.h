@@ -1,7 +1,7 @@
 // The queue of written buffers that a system wave device plays from, with its fades.
 //
 // Both system devices (SDL audio and PulseAudio) pull sound from here on their own threads: `take`
-// copies whole frames from the queue in order, ramps them where a fade runs (audio/PcmFade.h)
+// copies whole frames from the queue in order, ramps them where a fade runs (pcm/PcmFade.h)
 // and hands each buffer back done when its last byte has been taken. `fadeOut` (a pause) ramps
 // the next frames down and then holds the queue where it is; `fadeIn` (a restart) ramps up from
 // the very next queued frame; turning midway starts the other ramp at the gain reached. `reset`
