@@ -1,7 +1,6 @@
 #include "audio/TrackStream.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace audio {
 
@@ -58,8 +57,10 @@ void TrackStream::decodeAhead(long frames) {
 
 long TrackStream::read(float* into, long frames) {
     const long early = std::min<long>(frames, static_cast<long>(ahead.size() - aheadTaken) / 2);
-    std::memcpy(into, ahead.data() + aheadTaken, static_cast<std::size_t>(early) * 2 * sizeof(float));
-    aheadTaken += static_cast<std::size_t>(early) * 2;
+    if (early > 0) { // what was decoded ahead comes first
+        std::copy_n(ahead.begin() + static_cast<long>(aheadTaken), early * 2, into);
+        aheadTaken += static_cast<std::size_t>(early) * 2;
+    }
     if (early == frames) return frames;
     return early + (resampler ? readResampled(into + 2 * early, frames - early)
                               : readAtOwnRate(into + 2 * early, frames - early));
