@@ -15,9 +15,7 @@
 
 namespace app {
 
-AppWindow appWindow;
-
-AppWindow::AppWindow() : sound(audio::trackSwitcher), show(sound) {}
+AppWindow::AppWindow() : sound(switcher, player), show(sound) {}
 
 bool AppWindow::createMainWindow() {
     std::string reason, warning;
@@ -51,7 +49,6 @@ bool AppWindow::createMainWindow() {
 }
 
 void AppWindow::showIcon() {
-    static platform::Picture icon;
     const platform::EmbeddedResource* resource = platform::findResource(tables::iconResourceId);
     if (resource != nullptr && platform::decodeGif(resource->bytes, resource->size, icon))
         hwnd->setIcon(icon.argb.data(), icon.width, icon.height);

@@ -2,21 +2,27 @@
 // every subsystem in a fixed order, runs the message loop that paces the frames and shuts the
 // process down.
 //
-// There is one AppWindow, a global that exists before main runs. It owns the window, the canvas,
-// the frame timer and the show (presentation/Show.h), and hands each part what it works on: the
-// input gets the show, the show its sound, the renderer the canvas. A normal quit ends the process with
-// status 1; a window that cannot be created makes `run` return -1 (status 255) with the reason on stderr. The
-// loop never spins: with no message waiting it sleeps until the frame timer's next tick is due. Thread rule:
-// user-interface thread only.
+// main makes the one AppWindow and hands it the command line's options and the disk. It owns the
+// window, the canvas, the frame timer, the show (presentation/Show.h), the sound (the track player
+// and its switcher) and the media control, and hands each part what it works on: the input gets
+// the show and the media control, the show its sound, the renderer the canvas, the media control
+// the disk, the window and the sound. A normal quit ends the process
+// with status 1; a window that cannot be created makes `run` return -1 (status 255) with the reason on
+// stderr. The loop never spins: with no message waiting it sleeps until the frame timer's next tick is due.
+// Thread rule: user-interface thread only.
 #pragma once
 
 #include "app/CommandLine.h"
 #include "app/FrameTimer.h"
 #include "app/HotRects.h"
+#include "app/MediaControl.h"
 #include "app/PresentFrame.h"
 #include "app/SkinPictures.h"
 #include "app/WindowDrag.h"
+#include "audio/TrackPlayer.h"
+#include "audio/TrackSwitcher.h"
 #include "disk/Disk.h"
+#include "platform/GifPicture.h"
 #include "platform/GlCanvas.h"
 #include "platform/Window.h"
 #include "presentation/Show.h"
@@ -78,24 +84,27 @@ class AppWindow {
     bool videoStarted = false;
     bool keepStateFile = false;
     platform::Window mainWindow;
+    platform::Picture icon; // the window's icon, as long as the window shows it
     platform::GlCanvas canvas;
     HotRects hotRects;
     WindowDrag drag;
     FrameTimer frameTimer;
     SkinPictures skin;
     PresentedFrames presented;
+
+  public:
+    // The sound: the player with its driver, and the switcher that changes its tracks.
+    audio::TrackPlayer player;
+    audio::TrackSwitcher switcher{player};
+
+  private:
     presentation::SwitcherSound sound;
     presentation::Show show;
+    MediaControl media{disk, hwnd, player, switcher};
 };
 
-// The one application object, a global as the program's entry expects: it exists before main,
-// which hands it the command line's options and runs it. A global too because the display-lost
-// handler (platform::Window::onDisplayLost), a plain function that may run on any thread, saves
-// its session; apart from that only the media control reaches into it (for the window to raise and
-// the disk's title and author).
-extern AppWindow appWindow;
-
-// The shell's entry point, with the title and the canvas size set as the program starts.
-int glasswingMain();
+// The shell's entry point, with the title and the canvas size set as the program starts: runs
+// the application object main made.
+int glasswingMain(AppWindow& appWindow);
 
 } // namespace app

@@ -1,6 +1,5 @@
 #include "app/MediaControl.h"
 
-#include "app/AppWindow.h"
 #include "app/TrackFolder.h"
 #include "audio/TrackPlayer.h"
 #include "audio/TrackSwitcher.h"
@@ -18,20 +17,6 @@ namespace app {
 
 namespace {
 
-platform::MediaService mediaService;
-bool claimed = false;  // this process holds a name on the session bus
-std::string offReason; // why MPRIS is off, when it is
-// The player is offered once the first track is open, so that it never speaks of a track without
-// its length; calls that come before wait on the bus.
-bool startWhenSettled = false;
-// Stop was asked for: the track is held paused and counts as stopped at position 0 until Play
-// starts it again, or until the window resumes it.
-bool stopped = false;
-// The position told last, and whether it was told as stopped: a move back, or in or out of the
-// stop, is a jump the controls hear of (Seeked).
-std::int64_t toldPosition = 0;
-bool toldStopped = false;
-
 struct MediaControlTable {
     static constexpr const char* busName = "glasswing";
     static constexpr const char* identity = "Glasswing";
@@ -48,40 +33,39 @@ std::string artUrl() {
     return "file://" + (data / MediaControlTable::artInDataDir).lexically_normal().string();
 }
 
+std::int64_t playedPosition(const audio::TrackPlayer& player, const platform::MediaStatus& status) {
+    if (status.playback == platform::Playback::Stopped) return 0;
+    return std::min(player.playedMicroseconds.load(), status.lengthMicroseconds);
+}
+
+} // namespace
+
 // The list stands on a row whose track has been opened: what the player says is that row's.
-bool settled(const presentation::Show& show) {
-    return presentation::isWholePosition(show.selection.listPosition) &&
-           !audio::trackSwitcher.switchPending();
+bool MediaControl::settled(const presentation::Show& show) const {
+    return presentation::isWholePosition(show.selection.listPosition) && !switcher.switchPending();
 }
 
 // The row's track from its beginning, unpaused: its switch brings the output back.
-void startAgain(presentation::Show& show) {
+void MediaControl::startAgain(presentation::Show& show) {
     stopped = false;
     show.selection.paused = false;
     presentation::openRow(show, static_cast<std::size_t>(show.selection.listPosition));
 }
 
-std::int64_t playedPosition(const platform::MediaStatus& status) {
-    if (status.playback == platform::Playback::Stopped) return 0;
-    return std::min(audio::trackPlayer.playedMicroseconds.load(), status.lengthMicroseconds);
-}
-
-} // namespace
-
-platform::MediaStatus currentMediaStatus(const presentation::Show& show) {
+platform::MediaStatus MediaControl::currentStatus(const presentation::Show& show) const {
     platform::MediaStatus status;
     status.track = presentation::currentRow(show.selection);
-    status.title = appWindow.disk.tracks[static_cast<std::size_t>(status.track)].title;
-    status.album = appWindow.disk.title;
-    status.artist = appWindow.disk.author;
-    status.lengthMicroseconds = settled(show) ? audio::trackPlayer.lengthMicroseconds.load() : 0;
+    status.title = disk.tracks[static_cast<std::size_t>(status.track)].title;
+    status.album = disk.title;
+    status.artist = disk.author;
+    status.lengthMicroseconds = settled(show) ? player.lengthMicroseconds.load() : 0;
     status.playback = stopped || presentation::noTrackCanPlay(show) ? platform::Playback::Stopped
                       : show.selection.paused                       ? platform::Playback::Paused
                                                                     : platform::Playback::Playing;
     return status;
 }
 
-bool claimMediaControl(bool newInstance) {
+bool MediaControl::claim(bool newInstance) {
     std::string reason;
     switch (mediaService.claim(MediaControlTable::busName, newInstance, reason)) {
     case platform::BusClaim::Claimed:
@@ -102,12 +86,12 @@ bool claimMediaControl(bool newInstance) {
     return false;
 }
 
-void startMediaControl() {
+void MediaControl::start() {
     if (!offReason.empty()) platform::report("APP", "%s", offReason.c_str());
     startWhenSettled = claimed;
 }
 
-void publishMediaStatus(const presentation::Show& show) {
+void MediaControl::publish(const presentation::Show& show) {
     // Mid-slide, or before the switch is carried out, the player still speaks of the track left
     // behind: wait for the new one, so that its title comes with its own length.
     if (!settled(show)) return;
@@ -115,19 +99,19 @@ void publishMediaStatus(const presentation::Show& show) {
         startWhenSettled = false;
         platform::MediaIdentity identity{MediaControlTable::identity, GLASSWING_APP_ID, artUrl()};
         std::string reason;
-        if (!mediaService.start(identity, currentMediaStatus(show), reason))
+        if (!mediaService.start(identity, currentStatus(show), reason))
             platform::report("APP", "%s", reason.c_str());
     }
     if (stopped && !show.selection.paused) stopped = false; // resumed in the window
-    const platform::MediaStatus status = currentMediaStatus(show);
+    const platform::MediaStatus status = currentStatus(show);
     mediaService.publish(status);
-    const std::int64_t position = playedPosition(status);
+    const std::int64_t position = playedPosition(player, status);
     mediaService.publishPosition(position, position < toldPosition || stopped != toldStopped);
     toldPosition = position;
     toldStopped = stopped;
 }
 
-void mediaAction(presentation::Show& show, int action) {
+void MediaControl::act(presentation::Show& show, int action) {
     using platform::MediaAction;
     switch (static_cast<MediaAction>(action)) {
     case MediaAction::Next:
@@ -158,7 +142,7 @@ void mediaAction(presentation::Show& show, int action) {
             presentation::togglePause(show);
         break;
     case MediaAction::Raise:
-        if (appWindow.hwnd != nullptr) appWindow.hwnd->focus();
+        if (window != nullptr) window->focus();
         break;
     case MediaAction::Quit:
         platform::Window::postQuitMessage();
@@ -166,7 +150,7 @@ void mediaAction(presentation::Show& show, int action) {
     }
 }
 
-void stopMediaControl() {
+void MediaControl::stop() {
     mediaService.stop();
 }
 

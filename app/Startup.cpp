@@ -34,7 +34,7 @@
 
 namespace app {
 
-int glasswingMain() {
+int glasswingMain(AppWindow& appWindow) {
     // Before any other thread starts: they set the process environment and its signal handling.
     platform::catchQuitSignals();
     platform::GlCanvas::chooseRasteriserThreads();
@@ -54,20 +54,22 @@ int AppWindow::run() {
     // First, so that without a session bus nothing later launches one of its own, and a bus
     // that does not answer is known before SDL would wait for it.
     platform::MediaService::preventBusAutolaunch();
-    if (!claimMediaControl(options.newInstance)) return statusHandedOver;
+    if (!media.claim(options.newInstance)) return statusHandedOver;
     if (builtInDisk) disk = findBuiltInDisk();
     title = disk.title;
     registerWindowClass();
     if (!createMainWindow()) return -1;
     // A display that goes away takes the window with it: the session is saved and the program
     // ends there and then, on the thread that found out, with no destructor run.
-    platform::Window::onDisplayLost([] {
-        appWindow.saveSession();
-        platform::closeMessageBoxes();
-    });
+    platform::Window::onDisplayLost(
+        [](void* context) {
+            static_cast<AppWindow*>(context)->saveSession();
+            platform::closeMessageBoxes();
+        },
+        this);
     restoreSession();
     startFirstTrack();
-    startMediaControl();
+    media.start();
     hotRects = setupHotRects();
     createCanvas();
     setupPixelFormat();
@@ -123,7 +125,7 @@ void AppWindow::startFirstTrack() {
     std::vector<std::string> library;
     for (const disk::Track& track : disk.tracks) library.push_back(track.path.string());
     const auto first = static_cast<std::size_t>(show.selection.listPosition);
-    audio::trackSwitcher.startEarly(library[first], disk.tracks[first].title, library);
+    switcher.startEarly(library[first], disk.tracks[first].title, library);
 }
 
 void AppWindow::messageLoop() {
@@ -147,12 +149,12 @@ bool AppWindow::loopIteration() {
         if (message.type == platform::MessageType::Drop)
             switchDisk(message.path);
         else
-            windowProc({show, hotRects, drag}, hwnd, message);
+            windowProc({show, hotRects, drag, &media}, hwnd, message);
     }
     drag.followDrag();
     frameTimer.poll();
-    publishMediaStatus(show);
-    audio::trackPlayer.driver.idle();
+    media.publish(show);
+    player.driver.idle();
     return true;
 }
 
@@ -165,12 +167,12 @@ void AppWindow::shutdown() {
         std::fflush(nullptr);
         std::_Exit(1);
     }).detach();
-    stopMediaControl();
+    media.stop();
     show.scene.release();
     // The sound stops cleanly before the window system goes: no refill thread is left writing
     // into a device that SDL is tearing down.
-    audio::trackSwitcher.finish();
-    audio::trackPlayer.stopTrack();
+    switcher.finish();
+    player.closeOutput();
     platform::finishSystemWaveDevice();
     hwnd->destroy();
     platform::Window::stopVideo();

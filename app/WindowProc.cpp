@@ -55,7 +55,7 @@ long windowProc(const InputTarget& target, platform::Window* window, const platf
         platform::Window::postQuitMessage();
         return 0;
     case MessageType::Media:
-        mediaAction(target.show, message.command);
+        if (target.media != nullptr) target.media->act(target.show, message.command);
         return 0;
     case MessageType::Wheel:
         wheel(target.show, message.wheelDistance);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/HotRects.h"
+#include "app/MediaControl.h"
 #include "app/WindowDrag.h"
 #include "platform/Message.h"
 #include "platform/Window.h"
@@ -15,12 +16,13 @@
 
 namespace app {
 
-// What the input acts on: the show, through the painted buttons of the window or directly, and
-// the window's drag.
+// What the input acts on: the show, through the painted buttons of the window or directly, the
+// window's drag, and the media control (none in tests of the input alone).
 struct InputTarget {
     presentation::Show& show;
     const HotRects& buttons;
     WindowDrag& drag;
+    MediaControl* media;
 };
 
 long windowProc(const InputTarget& target, platform::Window* window, const platform::Message& message);

@@ -10,14 +10,18 @@
 #include "platform/MessageBox.h"
 
 #include <cstdlib>
+#include <memory>
 
 int main(int argc, char** argv) {
     if (int box = platform::answerMessageBoxStart(argc, argv); box >= 0) std::_Exit(box);
     platform::useParentConsole();
-    int status = app::answerCommandLine(argc, argv, app::appWindow.options);
+    // The application object lives as long as the process: it ends with std::_Exit, no destructor
+    // run (AppWindow.h).
+    auto appWindow = std::make_unique<app::AppWindow>();
+    int status = app::answerCommandLine(argc, argv, appWindow->options);
     if (status >= 0) return status;
-    status = app::prepareDisk(app::appWindow.options.disk, app::appWindow.options.check, app::appWindow.disk,
-                              app::appWindow.builtInDisk);
+    status = app::prepareDisk(appWindow->options.disk, appWindow->options.check, appWindow->disk,
+                              appWindow->builtInDisk);
     if (status >= 0) return status;
-    return app::glasswingMain();
+    return app::glasswingMain(*appWindow);
 }

@@ -7,19 +7,39 @@
 
 namespace audio {
 
-TrackSwitcher trackSwitcher(trackPlayer);
+bool TrackSwitcher::switchWaits() const {
+    return (running && runningKind == Kind::Switch) ||
+           std::any_of(commands.begin(), commands.end(),
+                       [](const Command& c) { return c.kind == Kind::Switch; });
+}
 
 void TrackSwitcher::switchTo(const std::string& path, const std::string& streamName,
                              const std::vector<std::string>& library) {
+    bool joined = false;
     {
         std::lock_guard lock(mutex);
         const bool takenOver = early && path == earlyPath && streamName == earlyStreamName;
         early = false;
         if (takenOver) return;
-        std::erase_if(commands, [](const Command& c) { return c.kind == Kind::Switch; });
-        if (running && runningKind == Kind::Switch) callOff = true;
+        joined = !switchWaits() && player.takeJoined(path);
+        if (!joined) {
+            // An older switch is pointless now, and so is a track opened ahead to follow a track
+            // that will not play.
+            std::erase_if(commands,
+                          [](const Command& c) { return c.kind == Kind::Switch || c.kind == Kind::Prepare; });
+            if (running && (runningKind == Kind::Switch || runningKind == Kind::Prepare)) callOff = true;
+        }
     }
-    post(Command{Kind::Switch, path, streamName, library});
+    post(Command{joined ? Kind::Rename : Kind::Switch, path, streamName, library});
+}
+
+void TrackSwitcher::prepareNext(const std::string& path, const std::string& streamName) {
+    {
+        std::lock_guard lock(mutex);
+        std::erase_if(commands, [](const Command& c) { return c.kind == Kind::Prepare; });
+        if (running && runningKind == Kind::Prepare) callOff = true;
+    }
+    post(Command{Kind::Prepare, path, streamName, {}});
 }
 
 void TrackSwitcher::startEarly(const std::string& path, const std::string& streamName,
@@ -34,9 +54,12 @@ void TrackSwitcher::toggleMute() {
     bool idle = false;
     {
         std::lock_guard lock(mutex);
-        idle = commands.empty() && !running;
+        idle = !switchWaits() && !(running && runningKind == Kind::ToggleMute) &&
+               std::none_of(commands.begin(), commands.end(),
+                            [](const Command& c) { return c.kind == Kind::ToggleMute; });
     }
-    // Nothing else can start meanwhile: only this thread asks for work.
+    // No switch can start meanwhile: only this thread asks for them. A track being opened ahead
+    // does not touch what the mute does.
     if (idle)
         player.toggleMute(); // at once: a pause is heard within a period, as a direct call would be
     else
@@ -69,9 +92,7 @@ bool TrackSwitcher::takeOutcome(Outcome& outcome) {
 
 bool TrackSwitcher::switchPending() {
     std::lock_guard lock(mutex);
-    return (running && runningKind == Kind::Switch) ||
-           std::any_of(commands.begin(), commands.end(),
-                       [](const Command& c) { return c.kind == Kind::Switch; });
+    return switchWaits();
 }
 
 void TrackSwitcher::waitUntilIdle() {
@@ -116,9 +137,18 @@ void TrackSwitcher::run() {
 
 TrackSwitcher::Outcome TrackSwitcher::carryOut(const Command& command) {
     Outcome outcome;
-    if (command.kind == Kind::ToggleMute) {
+    switch (command.kind) {
+    case Kind::ToggleMute:
         player.toggleMute();
         return outcome;
+    case Kind::Prepare:
+        player.prepareNext(command.path, command.streamName, &callOff);
+        return outcome;
+    case Kind::Rename:
+        platform::nameAudioStream(command.streamName.c_str());
+        return outcome;
+    case Kind::Switch:
+        break;
     }
     player.stopTrack();
     platform::nameAudioStream(command.streamName.c_str());

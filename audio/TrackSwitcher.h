@@ -9,6 +9,9 @@
 // opening (the decoder's next read fails), so stepping through the list never waits for tracks
 // already left behind. What each switch came to is handed back as an Outcome, picked up on the
 // user-interface thread.
+// The track to follow the one that plays is opened ahead here too (`prepareNext`), after the
+// switch asked before it; a switch to the track that the player has reached by itself, without a
+// gap, adds nothing but the stream's new name (TrackPlayer::takeJoined).
 // At start-up the first track can be started early (`startEarly`), while the window and the
 // canvas are still being set up: the switch the scene then asks for with the same track takes
 // over that early one instead of opening the track again, so the sound is not held up by the
@@ -54,7 +57,9 @@ class TrackSwitcher {
     // the same path and stream name is this one (it adds nothing), any other goes on as usual.
     void startEarly(const std::string& path, const std::string& streamName,
                     const std::vector<std::string>& library);
-    // Mutes or unmutes at once when nothing waits to be carried out, else after what waits.
+    // Opens `path` ahead, its stream to be named `streamName`, to follow the track that plays.
+    void prepareNext(const std::string& path, const std::string& streamName);
+    // Mutes or unmutes at once when no switch waits to be carried out, else after what waits.
     void toggleMute();
     // The oldest outcome not yet taken; false when there is none.
     bool takeOutcome(Outcome& outcome);
@@ -67,7 +72,7 @@ class TrackSwitcher {
     void finish();
 
   private:
-    enum class Kind { Switch, ToggleMute };
+    enum class Kind { Switch, ToggleMute, Prepare, Rename };
     struct Command {
         Kind kind;
         std::string path, streamName;
@@ -75,6 +80,7 @@ class TrackSwitcher {
     };
 
     void post(Command command);
+    bool switchWaits() const; // under mutex
     void run();
     Outcome carryOut(const Command& command);
 
@@ -92,9 +98,5 @@ class TrackSwitcher {
     std::string earlyPath, earlyStreamName;
     std::atomic<bool> callOff{false};
 };
-
-// The one switcher of the one player (trackPlayer, a global for its fill function): the start-up,
-// the show's sound and the media control all ask it.
-extern TrackSwitcher trackSwitcher;
 
 } // namespace audio

@@ -33,10 +33,48 @@ void WaveOutDriver::setDefaults() {
     pollInterval = defaults.pollIntervalMs;
 }
 
-void WaveOutDriver::open(FillFunction fillFunction) {
+void WaveOutDriver::open(FillFunction fillFunction, void* context) {
     fill = fillFunction;
+    fillContext = context;
+    if (started && halted) {
+        carryOn();
+        return;
+    }
     started = false;
     start();
+}
+
+bool WaveOutDriver::halt() {
+    if (!started || halted) return true;
+    endRefillThread();
+    if (!device->reset()) {
+        reportError("waveOutReset() failed");
+        return false;
+    }
+    waitForBuffers();
+    halted = true;
+    return true;
+}
+
+// After a halt: the ring starts again from its first buffer, every buffer free, in the stream the
+// device has kept; a pause the halt cut into is lifted, as a new stream would start unpaused.
+bool WaveOutDriver::carryOn() {
+    halted = false;
+    nextBuffer = 0;
+    for (int i = 0; i < bufferCount; ++i) slots[i].header->flags = platform::waveHeaderDone;
+    stopRequested = false;
+    if (outputPaused) {
+        outputPaused = false;
+        if (!device->restart()) reportError("waveOutRestart() failed");
+    }
+    if (!platform::threadsAvailable()) return true;
+    try {
+        thread = std::thread(refillThread, this);
+    } catch (const std::system_error&) {
+        halted = true; // the device stays open, silent, for the next try
+        return false;
+    }
+    return true;
 }
 
 void WaveOutDriver::close() {
@@ -114,6 +152,7 @@ bool WaveOutDriver::start() {
     }
     stopRequested = false;
     outputPaused = false;
+    halted = false;
     if (!platform::threadsAvailable()) { // the owner's loop refills through idle()
         started = true;
         return true;
@@ -133,7 +172,7 @@ bool WaveOutDriver::start() {
 
 void WaveOutDriver::idle() {
     // With threads the refill thread alone refills: the owner's loop must not touch the ring.
-    if (!platform::threadsAvailable() && started) refill();
+    if (!platform::threadsAvailable() && started && !halted) refill();
 }
 
 void WaveOutDriver::refillThread(WaveOutDriver* driver) {
@@ -181,7 +220,7 @@ void WaveOutDriver::refill() {
         char* position = s.data;
         while (remaining > 0) {
             int count = remaining;
-            char* returned = fill(&count, position);
+            char* returned = fill(fillContext, &count, position);
             remaining -= count;
             position = returned + 2 * count;
         }
@@ -200,27 +239,35 @@ void WaveOutDriver::refill() {
     nextBuffer = slot;
 }
 
-bool WaveOutDriver::stop() {
-    if (!started) return true;
-    if (thread.joinable()) {
-        std::unique_lock lock(wake.mutex);
-        stopRequested = true;
-        wake.signal.notify_all();
-        wake.signal.wait(lock, [&] { return !stopRequested; });
-        lock.unlock();
-        thread.join();
-    }
-    if (!device->reset()) {
-        reportError("waveOutReset() failed");
-        return false;
-    }
+void WaveOutDriver::endRefillThread() {
+    if (!thread.joinable()) return;
+    std::unique_lock lock(wake.mutex);
+    stopRequested = true;
+    wake.signal.notify_all();
+    wake.signal.wait(lock, [&] { return !stopRequested; });
+    lock.unlock();
+    thread.join();
+}
+
+// Until every buffer is back from the device after its reset, or the bound of polls has passed.
+void WaveOutDriver::waitForBuffers() {
     for (int polls = 0; polls < maxReturnPolls; ++polls) {
         bool allDone = true;
         for (int i = 0; i < bufferCount; ++i)
             if ((slots[i].header->flags & platform::waveHeaderDone) == 0) allDone = false;
-        if (allDone) break;
+        if (allDone) return;
         std::this_thread::sleep_for(returnPollPeriod);
     }
+}
+
+bool WaveOutDriver::stop() {
+    if (!started) return true;
+    endRefillThread();
+    if (!device->reset()) {
+        reportError("waveOutReset() failed");
+        return false;
+    }
+    waitForBuffers();
     if (!device->close()) {
         reportError("waveOutClose() failed");
         return false;
@@ -228,6 +275,7 @@ bool WaveOutDriver::stop() {
     device = nullptr;
     releaseBuffers();
     started = false;
+    halted = false;
     return true;
 }
 

@@ -14,13 +14,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: audio_only <track.ogg>\n");
         return 2;
     }
-    audio::trackPlayer.openTrack(argv[1]);
-    if (!audio::trackPlayer.openFailure.empty()) {
-        std::fprintf(stderr, "audio_only: %s: %s\n", argv[1], audio::trackPlayer.openFailure.c_str());
+    audio::TrackPlayer player;
+    player.openTrack(argv[1]);
+    if (!player.openFailure.empty()) {
+        std::fprintf(stderr, "audio_only: %s: %s\n", argv[1], player.openFailure.c_str());
         return 1;
     }
     // One look a second: the reference's own main thread should cost nothing worth counting.
-    while (!audio::trackFinished) std::this_thread::sleep_for(std::chrono::seconds(1));
-    audio::trackPlayer.stopTrack();
+    while (!player.trackFinished) std::this_thread::sleep_for(std::chrono::seconds(1));
+    player.closeOutput();
     return 0;
 }

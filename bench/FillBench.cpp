@@ -37,19 +37,19 @@ void plainOvRead(benchmark::State& state) {
 void pcmFillCallback(benchmark::State& state) {
     char buffer[8192];
     testsupport::FakeWaveDevice device;
-    trackPlayer.driver.output = &device;
+    TrackPlayer player;
+    player.driver.output = &device;
     for (auto _ : state) {
-        trackPlayer.openTrack(trackPath);
-        trackPlayer.stopTrack(); // after the driver's first pass: the fill calls are ours now
-        if (!trackPlayer.openFailure.empty()) {
+        player.openTrack(trackPath);
+        player.stopTrack(); // after the driver's first pass: the fill calls are ours now
+        if (!player.openFailure.empty()) {
             state.SkipWithError("no track: build the tracks first");
             return;
         }
-        while (!trackFinished) {
+        while (!player.trackFinished) {
             int count = 4096;
-            benchmark::DoNotOptimize(PcmFillCallback(&count, buffer));
+            benchmark::DoNotOptimize(PcmFillCallback(&player, &count, buffer));
         }
-        resetPlayer();
     }
 }
 

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
 
-    audio::TrackSwitcher& switcher = audio::trackSwitcher;
+    audio::TrackPlayer player;
+    audio::TrackSwitcher switcher(player);
     const std::vector<std::string> library{a, b, last};
     print("start", usage());
     const auto begun = std::chrono::steady_clock::now();
@@ -86,9 +87,9 @@ int main(int argc, char** argv) {
     print("after switches", usage());
 
     switcher.switchTo(last, "soak", library);
-    while (!audio::trackFinished) std::this_thread::sleep_for(10ms);
+    while (!player.trackFinished) std::this_thread::sleep_for(10ms);
     switcher.finish();
-    audio::trackPlayer.stopTrack();
+    player.closeOutput();
     platform::finishSystemWaveDevice();
     print("end", usage());
 

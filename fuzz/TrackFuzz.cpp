@@ -33,25 +33,26 @@ class InstantDevice final : public platform::WaveDevice {
 
 InstantDevice device;
 int memoryFile = -1;
+audio::TrackPlayer* player = nullptr; // one for the whole run, as the musicdisk has
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (memoryFile < 0) {
         memoryFile = memfd_create("track.ogg", MFD_CLOEXEC);
-        audio::trackPlayer.driver.output = &device;
+        player = new audio::TrackPlayer;
+        player->driver.output = &device;
     }
     if (ftruncate(memoryFile, 0) != 0 || pwrite(memoryFile, data, size, 0) != static_cast<ssize_t>(size))
         return 0;
     const std::string path = "/proc/self/fd/" + std::to_string(memoryFile);
-    audio::trackPlayer.openTrack(path.c_str());
-    audio::trackPlayer.stopTrack(); // after the driver's first pass: the fill calls are ours now
+    player->openTrack(path.c_str());
+    player->stopTrack(); // after the driver's first pass: the fill calls are ours now
     static char block[8192];
-    for (int i = 0; i < blocksPerInput && audio::trackPlayer.openFailure.empty(); ++i) {
+    for (int i = 0; i < blocksPerInput && player->openFailure.empty(); ++i) {
         int count = static_cast<int>(sizeof block / 2);
-        audio::PcmFillCallback(&count, block);
-        if (i % muteEvery == muteEvery - 1) audio::trackPlayer.toggleMute();
+        audio::PcmFillCallback(player, &count, block);
+        if (i % muteEvery == muteEvery - 1) player->toggleMute();
     }
-    audio::resetPlayer();
     return 0;
 }

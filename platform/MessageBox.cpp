@@ -11,6 +11,7 @@
 namespace platform {
 namespace {
 
+// A box is the process's: each shown once a run, wherever it was asked for.
 std::mutex boxMutex;
 MessageBoxSink sink;
 std::set<std::pair<std::string, std::string>> shown;

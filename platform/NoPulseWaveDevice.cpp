@@ -12,6 +12,8 @@ void finishPulseWaveDevice() {}
 
 void setPulseVolume(double) {}
 
+void renamePulseStream(const std::string&) {}
+
 void holdBackAlsaMessages() {}
 
 } // namespace platform

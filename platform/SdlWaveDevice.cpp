@@ -233,7 +233,8 @@ class SdlWaveDevice final : public WaveDevice {
     bool isOpen = false;            // between open and close; under the mutex for the callback
 };
 
-// Never destroyed: the track player, a global of its own, may still close it at exit.
+// SDL opens one output a process here; never destroyed: the track player, a global of its own,
+// may still close it at exit.
 SdlWaveDevice& theSdlDevice() {
     static SdlWaveDevice* device = new SdlWaveDevice;
     return *device;

@@ -21,18 +21,6 @@
 namespace platform {
 namespace {
 
-std::mutex nameMutex;
-std::string streamName; // under nameMutex
-
-std::atomic<double> volume{1};
-std::mutex watcherMutex;
-std::function<void(double)> volumeWatcher; // under watcherMutex
-
-void tellWatcher(double newVolume) {
-    std::lock_guard lock(watcherMutex);
-    if (volumeWatcher) volumeWatcher(newVolume);
-}
-
 bool pulseAllowed() {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     return driver == nullptr || *driver == 0 || std::strcmp(driver, "pulseaudio") == 0;
@@ -52,16 +40,32 @@ class SystemWaveDevice final : public WaveDevice {
     bool close() override { return chosen->close(); }
     std::uint32_t framesPlayed() override { return chosen->framesPlayed(); }
 
+    void tellWatcher(double newVolume) {
+        std::lock_guard lock(watcherMutex);
+        if (volumeWatcher) volumeWatcher(newVolume);
+    }
+
+    std::mutex nameMutex;
+    std::string streamName; // under nameMutex
+    std::atomic<double> volume{1};
+    std::mutex watcherMutex;
+    std::function<void(double)> volumeWatcher; // under watcherMutex
+
   private:
     WaveDevice* chosen = &sdlWaveDevice();
 };
 
+// The system has one sound output, its stream's name and volume the session's; never destroyed:
+// the track player, a global of its own, may still close it at exit.
+SystemWaveDevice& theSystemDevice() {
+    static SystemWaveDevice* device = new SystemWaveDevice;
+    return *device;
+}
+
 } // namespace
 
 WaveDevice& systemWaveDevice() {
-    // Never destroyed: the track player, a global of its own, may still close it at exit.
-    static SystemWaveDevice* device = new SystemWaveDevice;
-    return *device;
+    return theSystemDevice();
 }
 
 void finishSystemWaveDevice() {
@@ -70,36 +74,42 @@ void finishSystemWaveDevice() {
 }
 
 void nameAudioStream(const char* name) {
+    SystemWaveDevice& device = theSystemDevice();
     {
-        std::lock_guard lock(nameMutex);
-        streamName = name;
+        std::lock_guard lock(device.nameMutex);
+        device.streamName = name;
     }
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name);
+    renamePulseStream(name); // the session's one stream goes on under the new track's name
 }
 
 double streamVolume() {
-    return volume;
+    return theSystemDevice().volume;
 }
 
 void setStreamVolume(double newVolume) {
     newVolume = newVolume < 0 ? 0 : newVolume > 1 ? 1 : newVolume;
-    if (volume.exchange(newVolume) == newVolume) return;
+    SystemWaveDevice& device = theSystemDevice();
+    if (device.volume.exchange(newVolume) == newVolume) return;
     setPulseVolume(newVolume);
-    tellWatcher(newVolume);
+    device.tellWatcher(newVolume);
 }
 
 void streamVolumeHeard(double newVolume) {
-    if (volume.exchange(newVolume) != newVolume) tellWatcher(newVolume);
+    SystemWaveDevice& device = theSystemDevice();
+    if (device.volume.exchange(newVolume) != newVolume) device.tellWatcher(newVolume);
 }
 
 void watchStreamVolume(std::function<void(double)> changed) {
-    std::lock_guard lock(watcherMutex);
-    volumeWatcher = std::move(changed);
+    SystemWaveDevice& device = theSystemDevice();
+    std::lock_guard lock(device.watcherMutex);
+    device.volumeWatcher = std::move(changed);
 }
 
 std::string audioStreamName() {
-    std::lock_guard lock(nameMutex);
-    return streamName;
+    SystemWaveDevice& device = theSystemDevice();
+    std::lock_guard lock(device.nameMutex);
+    return device.streamName;
 }
 
 } // namespace platform

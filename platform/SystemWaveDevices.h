@@ -18,6 +18,8 @@ WaveDevice* reachablePulseWaveDevice();
 // Waits (briefly) until the PulseAudio device's last stream has played out.
 void finishPulseWaveDevice();
 
+// Renames the PulseAudio device's open stream after the track now heard in it.
+void renamePulseStream(const std::string& name);
 // Tells the PulseAudio device of a volume set through setStreamVolume: its stream takes it.
 void setPulseVolume(double volume);
 // A device heard the desktop's mixer give its stream `volume`: it becomes the stream volume, and

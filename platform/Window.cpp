@@ -13,14 +13,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace platform {
 namespace {
 
+// SDL's event types are the process's, registered once whatever the windows.
 Uint32 quitEventType = 0;
-std::atomic<void (*)()> displayLostHandler{nullptr};
 // Registered by the user-interface thread; read by the media service's thread when it posts.
 std::atomic<Uint32> mediaEventType{0};
+// The system's word that the display is gone (X's I/O error handler) carries no context: the one
+// handler and its context wait here, for whichever thread finds out.
+struct DisplayLostHandler {
+    void (*call)(void* context) = nullptr;
+    void* context = nullptr;
+};
+std::mutex displayLostMutex;
+DisplayLostHandler displayLostHandler; // under displayLostMutex
 
 int mediaKey(SDL_Keycode key) {
     switch (key) {
@@ -140,13 +149,19 @@ bool startEvents(const char* display, std::string& reason) {
     return true;
 }
 
-void Window::onDisplayLost(void (*handler)()) {
-    displayLostHandler = handler;
+void Window::onDisplayLost(void (*handler)(void* context), void* context) {
+    const std::lock_guard<std::mutex> lock(displayLostMutex);
+    displayLostHandler = {handler, context};
 }
 
 void leaveLostDisplay() {
     report("PLATFORM", "the connection to the display is lost; quitting");
-    if (void (*handler)() = displayLostHandler) handler();
+    DisplayLostHandler handler;
+    {
+        const std::lock_guard<std::mutex> lock(displayLostMutex);
+        handler = displayLostHandler;
+    }
+    if (handler.call != nullptr) handler.call(handler.context);
     std::fflush(nullptr);
     std::_Exit(1);
 }

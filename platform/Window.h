@@ -54,8 +54,9 @@ class Window {
     static void stopVideo();
     // What to do when the connection to the display is lost, on the thread that finds out; the
     // process then ends with status 1 and a line on stderr, without running any destructor (a
-    // destructor that joins a thread could be running on that very thread).
-    static void onDisplayLost(void (*handler)());
+    // destructor that joins a thread could be running on that very thread). `context` is handed
+    // to the handler.
+    static void onDisplayLost(void (*handler)(void* context), void* context);
 
     // The whole-number magnification; a new scale takes effect at the next create or setBounds.
     void setScale(int newScale) { pixelScale = newScale < 1 ? 1 : newScale; }

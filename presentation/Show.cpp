@@ -80,6 +80,8 @@ void playCurrent(Show& show) {
 void openRow(Show& show, std::size_t row) {
     const Playlist& playlist = show.playlist;
     show.sound.switchTo(playlist.trackFiles[row], playlist.trackTitles[row], playlist.trackFiles);
+    const std::size_t following = (row + 1) % playlist.trackFiles.size(); // the list wraps
+    show.sound.prepareNext(playlist.trackFiles[following], playlist.trackTitles[following]);
 }
 
 void takeSwitchOutcomes(Show& show) {

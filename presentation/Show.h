@@ -62,8 +62,9 @@ void selectPrevious(Show& show);
 void togglePause(Show& show);
 // Resumes if paused, otherwise restarts the row the list stands on (or slides from).
 void playCurrent(Show& show);
-// Stops the player and opens `row`'s track, its title naming the sound stream: asked of the
-// sound, so it happens a moment later, off this thread.
+// Stops the player and opens `row`'s track, its title naming the sound stream, then has the next
+// row's track (wrapping) opened ahead to follow it: asked of the sound, so it happens a moment
+// later, off this thread.
 void openRow(Show& show, std::size_t row);
 // Says what the switches asked for came to: a track that cannot be played is reported here.
 void takeSwitchOutcomes(Show& show);

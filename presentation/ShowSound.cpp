@@ -9,6 +9,10 @@ void SwitcherSound::switchTo(const std::string& path, const std::string& streamN
     switcher.switchTo(path, streamName, library);
 }
 
+void SwitcherSound::prepareNext(const std::string& path, const std::string& streamName) {
+    switcher.prepareNext(path, streamName);
+}
+
 void SwitcherSound::toggleMute() {
     switcher.toggleMute();
 }
@@ -18,11 +22,11 @@ bool SwitcherSound::takeOutcome(Outcome& outcome) {
 }
 
 bool SwitcherSound::trackHasEnded() {
-    return audio::trackFinished && !switcher.switchPending();
+    return player.trackFinished && !switcher.switchPending();
 }
 
 void SwitcherSound::setTrackEnded(bool ended) {
-    audio::trackFinished = ended;
+    player.trackFinished = ended;
 }
 
 } // namespace presentation

@@ -2,7 +2,8 @@
 // end of the track that plays.
 //
 // The show is handed one; the musicdisk's (SwitcherSound) passes each request to the track
-// switcher (audio/TrackSwitcher.h) and reads the player's end flag.
+// switcher (audio/TrackSwitcher.h) and reads the player's end flag. After every switch the show
+// names the track to follow, which is opened ahead so that a natural end is gapless.
 // Thread rule: user-interface thread only.
 #pragma once
 
@@ -21,6 +22,8 @@ class ShowSound {
     // `library` is every track file, looked at only when `path` cannot be played.
     virtual void switchTo(const std::string& path, const std::string& streamName,
                           const std::vector<std::string>& library) = 0;
+    // Opens `path` ahead, to follow the track that plays when it ends by itself.
+    virtual void prepareNext(const std::string& path, const std::string& streamName) = 0;
     virtual void toggleMute() = 0;
     // The oldest outcome of a switch not yet taken; false when there is none.
     virtual bool takeOutcome(Outcome& outcome) = 0;
@@ -35,10 +38,12 @@ class ShowSound {
 
 class SwitcherSound final : public ShowSound {
   public:
-    explicit SwitcherSound(audio::TrackSwitcher& switcher) : switcher(switcher) {}
+    SwitcherSound(audio::TrackSwitcher& switcher, audio::TrackPlayer& player)
+        : switcher(switcher), player(player) {}
 
     void switchTo(const std::string& path, const std::string& streamName,
                   const std::vector<std::string>& library) override;
+    void prepareNext(const std::string& path, const std::string& streamName) override;
     void toggleMute() override;
     bool takeOutcome(Outcome& outcome) override;
     bool trackHasEnded() override;
@@ -46,6 +51,7 @@ class SwitcherSound final : public ShowSound {
 
   private:
     audio::TrackSwitcher& switcher;
+    audio::TrackPlayer& player; // for its end flag
 };
 
 } // namespace presentation

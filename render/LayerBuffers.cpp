@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace render {
 namespace {
@@ -12,6 +14,8 @@ namespace {
 // Mesa's name for a top-down framebuffer (GL_MESA_framebuffer_flip_y), which not every glext.h
 // spells yet.
 constexpr GLenum framebufferFlipY = 0x8BBB;
+
+} // namespace
 
 // The calls beyond OpenGL 1.1 that the buffers need, looked up once a context.
 struct FramebufferCalls {
@@ -27,7 +31,8 @@ struct FramebufferCalls {
     PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
 };
-FramebufferCalls calls;
+
+namespace {
 
 template <typename Call> bool look(Call& call, const char* name) {
     call = reinterpret_cast<Call>(platform::GlCanvas::procAddress(name));
@@ -43,7 +48,7 @@ bool hasExtension(const char* name) {
     return false;
 }
 
-bool lookUpCalls() {
+bool lookUpCalls(FramebufferCalls& calls) {
     return hasExtension("GL_ARB_framebuffer_object") && hasExtension("GL_MESA_framebuffer_flip_y") &&
            look(calls.genFramebuffers, "glGenFramebuffers") &&
            look(calls.deleteFramebuffers, "glDeleteFramebuffers") &&
@@ -91,7 +96,8 @@ GLuint makeColourTexture(int width, int height) {
 
 // A top-down framebuffer with 8-bit colour and `depth` (a renderbuffer of the depth format, made
 // when 0); left bound. 0 when incomplete.
-GLuint makeFramebuffer(int width, int height, DepthFormat format, GLuint& depth) {
+GLuint makeFramebuffer(const FramebufferCalls& calls, int width, int height, DepthFormat format,
+                       GLuint& depth) {
     GLuint framebuffer = 0;
     calls.genFramebuffers(1, &framebuffer);
     calls.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -111,7 +117,8 @@ GLuint makeFramebuffer(int width, int height, DepthFormat format, GLuint& depth)
     return 0;
 }
 
-void copy(GLuint from, GLuint to, const CanvasRect* rects, int count, GLbitfield buffers) {
+void copy(const FramebufferCalls& calls, GLuint from, GLuint to, const CanvasRect* rects, int count,
+          GLbitfield buffers) {
     calls.bindFramebuffer(GL_READ_FRAMEBUFFER, from);
     calls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     for (int i = 0; i < count; ++i) {
@@ -125,15 +132,17 @@ void copy(GLuint from, GLuint to, const CanvasRect* rects, int count, GLbitfield
 
 bool LayerBuffers::create(int w, int h, int slots) {
     forget();
-    if (w <= 0 || h <= 0 || slots <= 0 || !lookUpCalls()) return false;
+    auto found = std::make_shared<FramebufferCalls>();
+    if (w <= 0 || h <= 0 || slots <= 0 || !lookUpCalls(*found)) return false;
+    calls = std::move(found);
     while (glGetError() != GL_NO_ERROR) {
     }
     const DepthFormat depth = canvasDepthFormat();
     GLuint drawingDepth = 0;
-    const GLuint made = makeFramebuffer(w, h, depth, drawingDepth);
+    const GLuint made = makeFramebuffer(*calls, w, h, depth, drawingDepth);
     if (made == 0 || glGetError() != GL_NO_ERROR) {
-        calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (made != 0) calls.deleteFramebuffers(1, &made);
+        calls->bindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (made != 0) calls->deleteFramebuffers(1, &made);
         return false;
     }
     drawing = made, width = w, height = h;
@@ -145,21 +154,22 @@ bool LayerBuffers::create(int w, int h, int slots) {
 bool LayerBuffers::keep(int slot) {
     GLuint& copyBuffer = kept.at(static_cast<std::size_t>(slot));
     if (copyBuffer == 0)
-        copyBuffer = makeFramebuffer(width, height, {depthStorage, depthAttachment}, keptDepth);
+        copyBuffer = makeFramebuffer(*calls, width, height, {depthStorage, depthAttachment}, keptDepth);
     const CanvasRect whole{0, 0, width, height};
-    if (copyBuffer != 0) copy(drawing, copyBuffer, &whole, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    calls.bindFramebuffer(GL_FRAMEBUFFER, drawing);
+    if (copyBuffer != 0)
+        copy(*calls, drawing, copyBuffer, &whole, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    calls->bindFramebuffer(GL_FRAMEBUFFER, drawing);
     return copyBuffer != 0;
 }
 
 void LayerBuffers::put(int slot, const CanvasRect* rects, int count) {
-    copy(kept.at(static_cast<std::size_t>(slot)), drawing, rects, count, GL_COLOR_BUFFER_BIT);
-    calls.bindFramebuffer(GL_FRAMEBUFFER, drawing);
+    copy(*calls, kept.at(static_cast<std::size_t>(slot)), drawing, rects, count, GL_COLOR_BUFFER_BIT);
+    calls->bindFramebuffer(GL_FRAMEBUFFER, drawing);
 }
 
 void LayerBuffers::putDepth(int slot, const CanvasRect& rect) {
-    copy(kept.at(static_cast<std::size_t>(slot)), drawing, &rect, 1, GL_DEPTH_BUFFER_BIT);
-    calls.bindFramebuffer(GL_FRAMEBUFFER, drawing);
+    copy(*calls, kept.at(static_cast<std::size_t>(slot)), drawing, &rect, 1, GL_DEPTH_BUFFER_BIT);
+    calls->bindFramebuffer(GL_FRAMEBUFFER, drawing);
 }
 
 } // namespace render

@@ -21,9 +21,12 @@
 
 #include "render/ShownParts.h"
 
+#include <memory>
 #include <vector>
 
 namespace render {
+
+struct FramebufferCalls;
 
 class LayerBuffers {
   public:
@@ -47,6 +50,8 @@ class LayerBuffers {
     std::vector<unsigned> kept; // a framebuffer a slot, 0 until first kept
     unsigned depthStorage = 0, depthAttachment = 0;
     int width = 0, height = 0;
+    // The framebuffer calls of the context the buffers were made in.
+    std::shared_ptr<const FramebufferCalls> calls;
 };
 
 } // namespace render

@@ -18,6 +18,8 @@ packages=(
   # ProTracker music, 1.5 MB, Impulse Tracker and Scream Tracker 3 music, 12 MB, and an Ogg
   # Vorbis piece, 3.6 MB, in a game of 20 MB with its dependencies)
   libtomlplusplus-dev libopenmpt-dev libopusfile-dev libflac-dev libopusenc-dev opus-tools flac
+  # the resampler that brings every track to the session's one output rate
+  libsoxr-dev
   tecnoballz-data pingus-data funnyboat
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxtst-dev libxrandr-dev

@@ -4,8 +4,8 @@
 #
 #   scripts/test.sh [PRESET]
 #
-# PRESET is default (the default), asan or tsan: the build folder and its sanitizers, as
-# CMakePresets.json and scripts/builds.sh name them.
+# PRESET is default (the default), asan or tsan (the build folder and its sanitizers), or null
+# (the unit tests over the null back end), as CMakePresets.json and scripts/builds.sh name them.
 #   GLASSWING_TRACKS_FROM a folder of tracks to take instead of composing them again
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

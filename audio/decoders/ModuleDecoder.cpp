@@ -1,7 +1,8 @@
 // The tracker module back end, over libopenmpt (MOD, XM, IT, S3M and every other format it
 // reads): the file read whole into memory, rendered as stereo at the rate asked for with the
-// library's default interpolation, and played once through: repeat count 0, so the track ends
-// after the song's length even when its patterns loop forever. Without dither: libopenmpt's
+// library's default interpolation (in float for the player, whose gain and limiter come before
+// the 16 bits: a loud module's mix goes past full scale), and played once through: repeat count 0, so the
+// track ends after the song's length even when its patterns loop forever. Without dither: libopenmpt's
 // default adds random noise below the 16th bit, so no two renders were alike and what a device
 // receives could not be compared with a decode sample by sample. libopenmpt's log is kept quiet;
 // its reason for refusing a file is passed on.
@@ -77,11 +78,22 @@ class ModuleDecoder final : public Decoder {
     long decode(std::int16_t* into, long count) override {
         const std::size_t n = openmpt_module_read_interleaved_stereo(
             module, static_cast<std::int32_t>(sampleRate), static_cast<std::size_t>(count), into);
-        if (n == 0) end(); // the song's end: libopenmpt renders nothing more once it is played
-        return static_cast<long>(n);
+        return ended(n, count);
+    }
+    long decodeFloat(float* into, long count) override {
+        const std::size_t n = openmpt_module_read_interleaved_float_stereo(
+            module, static_cast<std::int32_t>(sampleRate), static_cast<std::size_t>(count), into);
+        return ended(n, count);
     }
 
   private:
+    // A render shorter than asked is the song's end (libopenmpt renders nothing more once it is
+    // played): the track ends with these frames, so the next one follows them at once.
+    long ended(std::size_t rendered, long asked) {
+        if (static_cast<long>(rendered) < asked) end();
+        return static_cast<long>(rendered);
+    }
+
     openmpt_module* module = nullptr;
 };
 

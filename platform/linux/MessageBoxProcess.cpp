@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* boxOption = "--glasswing-message-box";
 
+// The box processes are this process's children, reaped by whichever thread closes them.
 std::mutex boxesMutex;
 std::vector<pid_t> boxes; // started and not yet reaped, so none of these ids can be another's
 

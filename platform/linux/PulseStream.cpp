@@ -102,6 +102,12 @@ void PulseStream::writeAtOnce(const std::vector<std::int16_t>& samples) {
     pa_stream_write(stream, samples.data(), samples.size() * 2, nullptr, 0, PA_SEEK_RELATIVE);
 }
 
+void PulseStream::rename(const std::string& name) {
+    if (!deviceOpen) return;
+    streamName = name;
+    if (ready()) finish(pa_stream_set_name(stream, streamName.c_str(), nullptr, nullptr));
+}
+
 void PulseStream::close() {
     deviceOpen = false;
     cancelRetry();

@@ -68,6 +68,8 @@ class PulseStream {
     void resume();
     // Writes the rest of a fade that a reset took out of the queue, at once.
     void writeAtOnce(const std::vector<std::int16_t>& samples);
+    // The open device's stream takes the name of the track now heard in it.
+    void rename(const std::string& name);
     // The device closes: nothing is written while it is closed; the stream stays for the next open.
     void close();
 

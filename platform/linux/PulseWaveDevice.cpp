@@ -75,6 +75,11 @@ class PulseWaveDevice final : public WaveDevice {
     bool reachable() { return pulse.reachable(); }
     void finishClosing() { pulse.finishClosing(); }
     void setVolume(double volume) { pulse.setVolume(volume); }
+    void rename(const std::string& name) {
+        if (!pulse.mainLoop()) return;
+        Locked lock(pulse.mainLoop());
+        pulse.rename(name);
+    }
 
   private:
     PcmQueue queue;
@@ -99,6 +104,10 @@ void finishPulseWaveDevice() {
 
 void setPulseVolume(double volume) {
     thePulseDevice().setVolume(volume);
+}
+
+void renamePulseStream(const std::string& name) {
+    thePulseDevice().rename(name);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 namespace platform {
 namespace {
 
+// A signal handler has no context: the flag it sets is the process's.
 std::atomic<bool> quitAsked{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 

@@ -18,7 +18,8 @@
 namespace platform {
 namespace {
 
-// Whether the visual asked of SDL for windows carries alpha (XWayland).
+// Whether the visual asked of SDL for windows carries alpha (XWayland): SDL's visual hint is the
+// process's, set once as the video starts.
 bool alphaVisual = false;
 
 // Xlib's own handler calls exit(), which runs every global destructor on this thread.

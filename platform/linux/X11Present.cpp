@@ -47,8 +47,11 @@ struct Shared {
     bool putPending = false;
     bool refused = false;
 };
+// One window a process (Window.h), presented through SDL's window, which carries no context of
+// ours: its shared image waits here between frames.
 Shared shared;
 
+// X's error handler carries no context: the attach's failure is noted here.
 bool attachFailed = false;
 int noteAttachError(Display*, XErrorEvent*) {
     attachFailed = true;
@@ -162,6 +165,7 @@ void putSharedRects(SDL_Window*, const SDL_Rect* rects, int count) {
 }
 
 bool putRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    // The one window's drawable, looked up again only when the window changes.
     static Target target;
     SDL_Surface* screen = SDL_GetWindowSurface(window);
     if (screen == nullptr || screen->format->BytesPerPixel != 4 || !learn(window, target)) return false;

@@ -13,6 +13,7 @@ namespace {
 // A turn of the loop the sound asks for counts only when the frames have left it this long.
 constexpr auto pumpAfter = std::chrono::milliseconds(40);
 
+// The browser calls the frame back with no context of ours: the page's one loop waits here.
 std::function<bool()> loopIteration;
 std::chrono::steady_clock::time_point lastTurn;
 

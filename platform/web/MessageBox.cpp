@@ -8,6 +8,7 @@
 namespace platform {
 namespace {
 
+// A box is the page's, wherever it was asked for.
 MessageBoxSink sink;
 
 } // namespace

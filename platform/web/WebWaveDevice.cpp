@@ -184,6 +184,7 @@ WebWaveDevice& webDevice() {
     return *device;
 }
 
+// The page has one sound output: its stream's volume and watcher are the page's.
 double volume = 1;
 std::function<void(double)> volumeWatcher;
 

@@ -23,6 +23,7 @@
 namespace platform {
 namespace {
 
+// The page's listeners call in with no context of ours: the one window's messages wait here.
 std::deque<Message> posted;
 
 EM_JS(void, startPage, (), {
@@ -147,7 +148,7 @@ bool Window::startVideo(std::string&) {
 void Window::stopVideo() {}
 
 // The page's display is the page itself: it is never lost while the program runs.
-void Window::onDisplayLost(void (*)()) {}
+void Window::onDisplayLost(void (*)(void*), void*) {}
 
 bool Window::create(const char* title, int x, int y, int width, int height, std::string&) {
     placeX = x, placeY = y;

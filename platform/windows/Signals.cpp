@@ -8,6 +8,7 @@
 namespace platform {
 namespace {
 
+// The console's control handler has no context: the flag it sets is the process's.
 std::atomic<bool> quitAsked{false};
 
 extern "C" void noteQuit(int) {

@@ -6,7 +6,7 @@
 // sample as libopenmpt renders it (SinkCapture.h follows each).
 #include "audio/WaveOutDriver.h"
 #include "tests/e2e/Musicdisk.h"
-#include "tests/support/ModuleRender.h"
+#include "tests/support/PlayerReference.h"
 #include "tests/support/PulseServer.h"
 #include "tests/support/SinkCapture.h"
 
@@ -124,7 +124,7 @@ TEST_F(BorrowedDiskTest, PassesTheCheckAndPlaysTheOggThenAfterDownEachModuleSamp
          {std::pair{"music/giirm.s3m", "GIIRM"}, std::pair{"music/matth.it", "MATTH"}}) {
         SCOPED_TRACE(file);
         const std::vector<std::int16_t> render =
-            testsupport::renderModule(testsupport::readBytes((folder / file).string()), driver.sampleRate);
+            testsupport::moduleAsPlayed(testsupport::readBytes((folder / file).string()), driver.sampleRate);
         const std::string module =
             opening(std::string(reinterpret_cast<const char*>(render.data()), render.size() * 2));
         ASSERT_FALSE(module.empty()) << "libopenmpt cannot render " << file;

@@ -30,32 +30,29 @@ class DamagedTrackTest : public ::testing::Test {
         reference = testsupport::decodeAll(intactPath);
         ASSERT_GT(pages.size(), 6u);
     }
-    void TearDown() override {
-        player.stopTrack();
-        resetPlayer();
-    }
+    void TearDown() override { player.closeOutput(); }
 
     // Plays the file: the driver's first pass, then the fill function block by block until the
     // end is signalled. Returns everything delivered; `ends` counts the end signals.
     std::string play(const std::string& path, int& ends) {
-        outputMuted = false, trackFinished = false;
+        player.outputMuted = false, player.trackFinished = false;
         const std::size_t earlier = device.writtenData().size();
         player.openTrack(path.c_str());
-        EXPECT_TRUE(player.driver.started) << "the damaged track did not open";
-        if (!player.driver.started) return {};
+        EXPECT_TRUE(player.openFailure.empty()) << "the damaged track did not open";
+        if (!player.openFailure.empty()) return {};
         EXPECT_TRUE(device.waitForWrites(earlier + 4));
         player.stopTrack();
         std::string out;
         const std::vector<std::string> written = device.writtenData();
         for (std::size_t i = earlier; i < written.size(); ++i) out += written[i];
-        ends = trackFinished ? 1 : 0;
+        ends = player.trackFinished ? 1 : 0;
         for (int i = 0; i < blockLimit; ++i) {
-            trackFinished = false;
+            player.trackFinished = false;
             std::string b(block, '\x55');
             int count = static_cast<int>(block / 2);
-            PcmFillCallback(&count, b.data());
+            PcmFillCallback(&player, &count, b.data());
             out += b;
-            ends += trackFinished ? 1 : 0;
+            ends += player.trackFinished ? 1 : 0;
         }
         return out;
     }

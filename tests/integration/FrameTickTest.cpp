@@ -8,6 +8,7 @@ namespace {
 class FrameTickTest : public SceneTest {
   protected:
     void nextFrame() { frameTick(show()); }
+    std::atomic<bool>& trackFinished() { return rig->tracks.player.trackFinished; }
 };
 
 TEST_F(FrameTickTest, SetupLeavesRowZeroPlayingAndTheAnimationAtItsStart) {
@@ -45,16 +46,16 @@ TEST_F(FrameTickTest, DownShowsFourQuarterStepsAndSwitchesWhileDrawingThreeQuart
 
 TEST_F(FrameTickTest, EndOfTheLastTrackWrapsInOneTick) {
     selection().listPosition = 5;
-    trackFinished = true;
+    trackFinished() = true;
     nextFrame();
     EXPECT_EQ(selection().listPosition, 0);
-    EXPECT_FALSE(trackFinished);
+    EXPECT_FALSE(trackFinished());
     EXPECT_EQ(rig->tracks.lastOpenedRow(), 0);
     EXPECT_EQ(rig->tracks.opens(), 2);
 }
 
 TEST_F(FrameTickTest, EndOfATrackSlidesToTheNextRow) {
-    trackFinished = true;
+    trackFinished() = true;
     nextFrame(); // steps 1 and 5: two quarter steps
     EXPECT_EQ(selection().listPosition, 0.5f);
     nextFrame();
@@ -63,11 +64,30 @@ TEST_F(FrameTickTest, EndOfATrackSlidesToTheNextRow) {
     EXPECT_EQ(rig->tracks.lastOpenedRow(), 1);
 }
 
+// Row 0's track plays to its end by itself, and row 1's, which the show had opened ahead,
+// follows it in the stream: the list slides on, and its landing leaves that track playing.
+TEST_F(FrameTickTest, ANaturalEndSlidesOnAndTheLandingFindsTheNextTrackPlaying) {
+    testsupport::FakeWaveDevice& device = rig->tracks.device;
+    ASSERT_TRUE(device.waitForWrites(4)); // the first round of the ring
+    for (std::size_t writes = 4; rig->tracks.lastOpenedRow() == 0 && writes < 400;) {
+        ASSERT_TRUE(device.play(1));
+        ASSERT_TRUE(device.waitForWrites(++writes));
+    }
+    ASSERT_EQ(rig->tracks.lastOpenedRow(), 1) << "row 1's track did not follow";
+    EXPECT_TRUE(trackFinished());
+    for (int tick = 0; tick < 3; ++tick) nextFrame();
+    EXPECT_EQ(selection().listPosition, 1);
+    EXPECT_EQ(rig->tracks.opens(), 1) << "the landing opened the track again";
+    const std::vector<testsupport::FakeWaveDevice::Call> calls = device.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), testsupport::FakeWaveDevice::Call::Reset), 0)
+        << "the stream was cut";
+}
+
 TEST_F(FrameTickTest, PauseToggleBeforeTheSwitchShortensTheSlideByAFrame) {
-    trackFinished = true;
+    trackFinished() = true;
     nextFrame();
-    togglePause(show());  // unmutes the finished track...
-    trackFinished = true; // ...whose end the audio thread then reports once more
+    togglePause(show());    // unmutes the finished track...
+    trackFinished() = true; // ...whose end the audio thread then reports once more
     nextFrame();
     EXPECT_EQ(selection().listPosition, 1);
     EXPECT_EQ(rig->tracks.lastOpenedRow(), 1);

@@ -40,7 +40,7 @@ void give(Show& show, Input input) {
         togglePause(show);
         break;
     case Input::TrackEnd:
-        audio::trackFinished = true;
+        show.sound.setTrackEnded(true);
         break;
     }
 }

@@ -20,12 +20,10 @@ class TrackSwitcherTest : public ::testing::Test {
     void SetUp() override {
         platform::setMessageBoxSink([](const std::string&, const std::string&) {});
         player.driver.output = &device;
-        resetPlayer();
     }
     void TearDown() override {
         switcher.finish();
-        player.stopTrack();
-        resetPlayer();
+        player.closeOutput();
         platform::setMessageBoxSink({});
     }
     std::vector<TrackSwitcher::Outcome> outcomes() {
@@ -63,7 +61,7 @@ TEST_F(TrackSwitcherTest, EachSwitchSaysWhatItCameTo) {
         if (!c.plays) {
             EXPECT_EQ(got[0].anyPlayable, c.anyPlayable);
         }
-        EXPECT_EQ(player.driver.started, c.plays);
+        EXPECT_EQ(player.driver.started && !player.driver.halted, c.plays);
         if (c.plays) {
             EXPECT_GT(got[0].lengthMicroseconds, 0);
         }
@@ -80,7 +78,7 @@ TEST_F(TrackSwitcherTest, ASwitchOvertakenByANewerOneIsDroppedOrCalledOff) {
         SCOPED_TRACE(o.path);
         EXPECT_TRUE(o.failure.empty() || (o.path == chain && o.calledOff)) << o.failure;
     }
-    EXPECT_EQ(device.lastFormat().samplesPerSec, 22050u) << "the newer switch was not the last one";
+    EXPECT_EQ(player.heardPath(), tone) << "the newer switch was not the last one";
     EXPECT_TRUE(player.driver.started);
 }
 
@@ -89,20 +87,16 @@ TEST_F(TrackSwitcherTest, TheSameSwitchAfterAnEarlyOneTakesItOverOnce) {
     testsupport::writeTone(tone, 22050, 2, 22050);
     testsupport::writeTone(other, 44100, 2, 22050);
     const std::vector<std::string> library{tone, other};
-    auto opens = [&] {
-        const std::vector<testsupport::FakeWaveDevice::Call> calls = device.calls();
-        return std::count(calls.begin(), calls.end(), testsupport::FakeWaveDevice::Call::Open);
-    };
+    auto opens = [&] { return static_cast<long>(player.tracksOpened); };
     // The early switch plays before the next is asked for (as at start-up, where the canvas takes
     // longer); the last switch asked for is what plays.
     struct Case {
         const char* what;
         std::string path, streamName;
-        std::uint32_t rate;
     };
-    const Case cases[] = {{"the same track and name", tone, "tone", 22050},
-                          {"another track", other, "tone", 44100},
-                          {"the same track under another name", tone, "other", 22050}};
+    const Case cases[] = {{"the same track and name", tone, "tone"},
+                          {"another track", other, "tone"},
+                          {"the same track under another name", tone, "other"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         switcher.finish();
@@ -116,7 +110,7 @@ TEST_F(TrackSwitcherTest, TheSameSwitchAfterAnEarlyOneTakesItOverOnce) {
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got.back().path, c.path);
         EXPECT_TRUE(got.back().failure.empty()) << got.back().failure;
-        EXPECT_EQ(device.lastFormat().samplesPerSec, c.rate);
+        EXPECT_EQ(player.heardPath(), c.path);
         EXPECT_EQ(platform::audioStreamName(), c.streamName);
         if (c.path == tone && c.streamName == "tone") {
             EXPECT_EQ(opens() - before, 1) << "the track was opened again";
@@ -133,6 +127,38 @@ TEST_F(TrackSwitcherTest, TheSameSwitchAfterAnEarlyOneTakesItOverOnce) {
     switcher.switchTo(tone, "tone", library);
     outcomes();
     EXPECT_EQ(opens() - before, 2);
+}
+
+// The list lands on the track the player has reached by itself: it goes on, renamed; asked for
+// again (Play), it starts anew.
+TEST_F(TrackSwitcherTest, ASwitchToTheTrackReachedWithoutAGapAddsNothingButItsName) {
+    const std::string a = dir.path("a.ogg"), b = dir.path("b.ogg");
+    testsupport::writeTone(a, 22050, 2, 11025);
+    testsupport::writeTone(b, 44100, 2, 44100);
+    const std::vector<std::string> library{a, b};
+    switcher.switchTo(a, "A", library);
+    switcher.prepareNext(b, "B");
+    ASSERT_EQ(outcomes().size(), 1u);
+    ASSERT_TRUE(device.waitForWrites(4)); // the first round of the ring
+    for (std::size_t writes = 4; player.heardPath() != b && writes < 100;) {
+        ASSERT_TRUE(device.play(1));
+        ASSERT_TRUE(device.waitForWrites(++writes));
+    }
+    ASSERT_EQ(player.heardPath(), b) << "the next track did not follow";
+    auto resets = [&] {
+        const std::vector<testsupport::FakeWaveDevice::Call> calls = device.calls();
+        return std::count(calls.begin(), calls.end(), testsupport::FakeWaveDevice::Call::Reset);
+    };
+    const int opened = player.tracksOpened;
+    const long resetsBefore = resets();
+    switcher.switchTo(b, "B", library);
+    EXPECT_TRUE(outcomes().empty());
+    EXPECT_EQ(player.tracksOpened, opened) << "the track was opened again";
+    EXPECT_EQ(resets(), resetsBefore) << "the stream was cut";
+    EXPECT_EQ(platform::audioStreamName(), "B");
+    switcher.switchTo(b, "B", library);
+    EXPECT_EQ(outcomes().size(), 1u);
+    EXPECT_EQ(player.tracksOpened, opened + 1);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "audio/TrackSwitcher.h"
 #include "tests/support/BuiltInTracks.h"
 
-#include <algorithm>
 #include <filesystem>
 
 using namespace audio;
@@ -17,39 +16,32 @@ long rowRate(int row) {
 }
 
 PlaylistTracks::PlaylistTracks() {
-    trackSwitcher.finish();
-    trackPlayer.stopTrack();
-    resetPlayer();
-    previousDirectory = std::filesystem::current_path().string();
+    player.driver.output = &device;
     std::filesystem::create_directories(dir.path("tracks"));
     // Three seconds: longer than the driver's first pass decodes (16384 frames of mono), so no
     // track ends while a test looks.
     for (int row = 0; row < 6; ++row)
         writeTone(dir.path(testsupport::builtInTracks()[row].file), rowRate(row), 1, 3 * rowRate(row));
-    std::filesystem::current_path(dir.path(""));
-    trackPlayer.driver.output = &device;
 }
 
 PlaylistTracks::~PlaylistTracks() {
-    trackSwitcher.finish();
-    trackPlayer.stopTrack();
-    resetPlayer();
-    trackPlayer.driver.output = &platform::systemWaveDevice();
-    std::filesystem::current_path(previousDirectory);
+    switcher.finish();
+    player.closeOutput();
 }
 
 int PlaylistTracks::lastOpenedRow() {
-    trackSwitcher.waitUntilIdle();
-    if (opens() == 0) return -1;
+    switcher.waitUntilIdle();
+    const std::filesystem::path heard = player.heardPath();
+    if (heard.empty()) return -1;
     for (int row = 0; row < 6; ++row)
-        if (device.lastFormat().samplesPerSec == static_cast<unsigned>(rowRate(row))) return row;
+        if (heard.filename() == std::filesystem::path(testsupport::builtInTracks()[row].file).filename())
+            return row;
     return -1;
 }
 
 int PlaylistTracks::opens() {
-    trackSwitcher.waitUntilIdle();
-    auto calls = device.calls();
-    return static_cast<int>(std::count(calls.begin(), calls.end(), FakeWaveDevice::Call::Open));
+    switcher.waitUntilIdle();
+    return player.tracksOpened;
 }
 
 } // namespace testsupport

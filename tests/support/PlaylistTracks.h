@@ -1,12 +1,11 @@
-// The six playlist tracks for tests: tiny mono files under tracks/ in a temporary folder that
-// becomes the current directory, each at its own sample rate, so the rate the wave device is
-// opened with tells which row's track was opened. The player plays into a fake device, its flags
-// cleared.
+// The six playlist tracks for tests: tiny mono files under tracks/ in a temporary folder (the
+// built-in disk's folder for them: disk::builtInDisk(folder())), each at its own sample rate (all
+// resampled to the one output rate). A player of their own, with its switcher, plays them into a
+// fake device.
 #pragma once
 
-#include "disk/BuiltInDisk.h"
-#include "presentation/Show.h"
-#include "presentation/ShowSound.h"
+#include "audio/TrackPlayer.h"
+#include "audio/TrackSwitcher.h"
 #include "tests/support/FakeWaveDevice.h"
 #include "tests/support/OggFiles.h"
 
@@ -20,31 +19,22 @@ class PlaylistTracks {
     PlaylistTracks();
     ~PlaylistTracks();
 
-    // The row whose track the device was last opened for, or -1; both wait for the switches
-    // asked for so far.
+    // The row whose track the player plays, or -1; both wait for the switches asked for so far.
     int lastOpenedRow();
-    // How many times the device was opened.
+    // How many tracks the player has opened.
     int opens();
+    // The folder that holds tracks/.
+    std::string folder() const { return dir.path(""); }
 
     FakeWaveDevice device;
+    audio::TrackPlayer player;
+    audio::TrackSwitcher switcher{player};
 
   private:
     TempDir dir;
-    std::string previousDirectory;
 };
 
 // The sample rate of row k's test track.
 long rowRate(int row);
-
-// A show on the test tracks as start-up leaves it before the scene: the built-in playlist, the
-// selection at its start. It has no scene: nothing is drawn.
-class PlaylistShow {
-  public:
-    PlaylistShow() { show.playlist = presentation::playlistOf(disk::builtInDisk(".")); }
-
-    PlaylistTracks tracks;
-    presentation::SwitcherSound sound{audio::trackSwitcher};
-    presentation::Show show{sound};
-};
 
 } // namespace testsupport

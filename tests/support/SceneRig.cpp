@@ -5,9 +5,9 @@
 
 namespace testsupport {
 
-// The built-in disk is read once the test tracks are in place: in the working folder they make.
+// The built-in disk is read once the test tracks are in place: in the folder they make.
 SceneRig::SceneRig() {
-    setUp(disk::builtInDisk("."));
+    setUp(disk::builtInDisk(tracks.folder()));
 }
 
 SceneRig::SceneRig(const disk::Disk& disk) {
@@ -18,7 +18,7 @@ void SceneRig::setUp(const disk::Disk& disk) {
     canvas.createBitmap(width, height);
     canvas.setPixelFormat(canvas.choosePixelFormat({}));
     presentation::setupScene(show, render::RenderTarget{&dc, &context, &width, &height}, disk);
-    audio::trackSwitcher.waitUntilIdle(); // the first track is open, as after start-up
+    tracks.switcher.waitUntilIdle(); // the first track is open, as after start-up
 }
 
 void SceneRig::render() {

@@ -36,7 +36,7 @@ class SceneRig {
     platform::GlCanvas canvas;
     platform::GlCanvas* dc = &canvas;
     void* context = nullptr;
-    presentation::SwitcherSound sound{audio::trackSwitcher};
+    presentation::SwitcherSound sound{tracks.switcher, tracks.player};
     presentation::Show show{sound};
 
   private:

@@ -7,7 +7,7 @@
 //
 // The disk's title and track titles are read back from its disk.toml by the tests.
 #include "audio/WaveOutDriver.h"
-#include "tests/support/ModuleRender.h"
+#include "tests/support/PlayerReference.h"
 #include "tests/support/TrackFiles.h"
 
 #include <cstdio>
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     }
     audio::WaveOutDriver driver;
     driver.setDefaults();
-    const std::vector<std::int16_t> rendered = testsupport::renderModule(module, driver.sampleRate);
+    const std::vector<std::int16_t> rendered = testsupport::moduleAsPlayed(module, driver.sampleRate);
     std::ofstream out(argv[3], std::ios::binary);
     out.write(reinterpret_cast<const char*>(rendered.data()),
               static_cast<std::streamsize>(rendered.size() * sizeof(std::int16_t)));

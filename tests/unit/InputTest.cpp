@@ -1,16 +1,14 @@
 #include "app/HotRects.h"
 #include "app/WindowProc.h"
-#include "audio/TrackPlayer.h"
 #include "presentation/Show.h"
 #include "tables/WindowTable.h"
-#include "tests/support/PlaylistTracks.h"
+#include "tests/support/RecordedSound.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
 
 using namespace app;
-using namespace audio;
 using namespace presentation;
 
 namespace {
@@ -19,13 +17,13 @@ class InputTest : public ::testing::Test {
   protected:
     void SetUp() override { selection.listPosition = 2; }
 
-    testsupport::PlaylistShow stage;
-    testsupport::PlaylistTracks& tracks = stage.tracks;
+    testsupport::RecordedShow stage;
+    testsupport::RecordedSound& sound = stage.sound;
     Show& show = stage.show;
     Selection& selection = show.selection;
     const HotRects buttons = setupHotRects();
     WindowDrag drag;
-    const InputTarget input{show, buttons, drag};
+    const InputTarget input{show, buttons, drag, nullptr};
 };
 
 TEST_F(InputTest, HotRectangleBordersDoNotCount) {
@@ -53,13 +51,13 @@ TEST_F(InputTest, HotRectangleBordersDoNotCount) {
             SCOPED_TRACE(std::string(b.name) + " pressed at " + std::to_string(p.x) + ", " +
                          std::to_string(p.y));
             selection.listPosition = 2, selection.paused = false;
-            const int opensBefore = tracks.opens();
+            const int opensBefore = static_cast<int>(sound.rows.size());
             hitTestAt(buttons, show, p.x, p.y);
             EXPECT_EQ(selection.listPosition, p.inside ? b.position : 2);
             EXPECT_EQ(selection.paused, p.inside && b.paused);
-            EXPECT_EQ(tracks.opens() - opensBefore, p.inside ? b.opens : 0);
+            EXPECT_EQ(static_cast<int>(sound.rows.size()) - opensBefore, p.inside ? b.opens : 0);
             if (p.inside && b.opens > 0) {
-                EXPECT_EQ(tracks.lastOpenedRow(), 2);
+                EXPECT_EQ(sound.lastRow(), 2);
             }
         }
     }

@@ -1,10 +1,10 @@
-#include "audio/TrackPlayer.h"
+// The selection's steps over the built-in disk's list and the switches they ask of the sound
+// (recorded: no track is played, no file written, no thread started).
 #include "presentation/Show.h"
-#include "tests/support/PlaylistTracks.h"
+#include "tests/support/RecordedSound.h"
 
 #include <gtest/gtest.h>
 
-using namespace audio;
 using namespace presentation;
 
 namespace {
@@ -17,8 +17,8 @@ class SelectionTest : public ::testing::Test {
         selection.movingForward = forward;
     }
 
-    testsupport::PlaylistShow stage;
-    testsupport::PlaylistTracks& tracks = stage.tracks;
+    testsupport::RecordedShow stage;
+    testsupport::RecordedSound& sound = stage.sound;
     Show& show = stage.show;
     Selection& selection = show.selection;
     const Gears& gears = show.gears;
@@ -39,14 +39,34 @@ TEST_F(SelectionTest, StepsAndTheirTrackSwitches) {
           Case{"a quarter step back", 3, false, 2.75f, -1},
           Case{"back onto a whole row", 2.25f, false, 2, 2}}) {
         SCOPED_TRACE(c.name);
-        testsupport::PlaylistTracks fresh;
+        sound.rows.clear();
         at(c.from, !c.next);
         c.next ? selectNext(show) : selectPrevious(show);
         EXPECT_EQ(selection.listPosition, c.to);
         EXPECT_EQ(selection.movingForward, c.next);
-        EXPECT_EQ(fresh.lastOpenedRow(), c.opened);
-        EXPECT_EQ(fresh.opens(), c.opened < 0 ? 0 : 1);
+        EXPECT_EQ(sound.lastRow(), c.opened);
+        EXPECT_EQ(sound.rows.size(), c.opened < 0 ? 0u : 1u);
     }
+}
+
+// So that the track can follow without a gap when the one switched to ends by itself.
+TEST_F(SelectionTest, EverySwitchHasTheNextRowOpenedAheadTheLastRowWrapping) {
+    const std::vector<std::string>& files = show.playlist.trackFiles;
+    struct Case {
+        float from;
+        std::size_t next;
+    };
+    for (const Case c : {Case{0.75f, 2}, Case{4.75f, 0}, Case{5, 1}}) {
+        SCOPED_TRACE(c.from);
+        sound.prepared.clear();
+        at(c.from, true);
+        selectNext(show);
+        EXPECT_EQ(sound.prepared, std::vector<std::string>{files[c.next]});
+    }
+    sound.prepared.clear();
+    at(3.25f, true);
+    playCurrent(show); // restarts row 3
+    EXPECT_EQ(sound.prepared, std::vector<std::string>{files[4]});
 }
 
 TEST_F(SelectionTest, ReversingHalfwayTurnsBackAndRestartsTheRowItCameFrom) {
@@ -56,21 +76,23 @@ TEST_F(SelectionTest, ReversingHalfwayTurnsBackAndRestartsTheRowItCameFrom) {
     EXPECT_FALSE(selection.movingForward);
     selectPrevious(show); // the frame tick's continuation
     EXPECT_EQ(selection.listPosition, 2);
-    EXPECT_EQ(tracks.lastOpenedRow(), 2);
+    EXPECT_EQ(sound.lastRow(), 2);
 }
 
+// The mute stays on until the switch opens the next track, which sounds again (the player's
+// part, TrackPlayerTest): the show itself toggles it only once.
 TEST_F(SelectionTest, AStepWhilePausedClearsThePauseLabelButNotTheMute) {
     at(1, false);
     togglePause(show);
     EXPECT_TRUE(selection.paused);
-    EXPECT_TRUE(outputMuted);
+    EXPECT_EQ(sound.muteToggles, 1);
     selectNext(show);
     EXPECT_FALSE(selection.paused);
-    EXPECT_TRUE(outputMuted); // until the switch opens the next track
+    EXPECT_EQ(sound.muteToggles, 1);
     selectNext(show), selectNext(show), selectNext(show);
     EXPECT_EQ(selection.listPosition, 2);
-    EXPECT_EQ(tracks.lastOpenedRow(), 2); // once the switch is done
-    EXPECT_FALSE(outputMuted);
+    EXPECT_EQ(sound.rows, std::vector<int>{2});
+    EXPECT_EQ(sound.muteToggles, 1);
 }
 
 TEST_F(SelectionTest, PlayResumesWhenPausedAndRestartsOtherwise) {
@@ -78,20 +100,19 @@ TEST_F(SelectionTest, PlayResumesWhenPausedAndRestartsOtherwise) {
     togglePause(show);
     playCurrent(show);
     EXPECT_FALSE(selection.paused);
-    EXPECT_FALSE(outputMuted);
-    EXPECT_EQ(tracks.opens(), 0);
+    EXPECT_EQ(sound.muteToggles, 2);
+    EXPECT_TRUE(sound.rows.empty());
     playCurrent(show);
-    EXPECT_EQ(tracks.opens(), 1);
-    EXPECT_EQ(tracks.lastOpenedRow(), 3);
+    EXPECT_EQ(sound.rows, std::vector<int>{3});
 }
 
 TEST_F(SelectionTest, PlayWhileSlidingRestartsTheRowBeingLeft) {
     at(3.25f, true);
     playCurrent(show);
-    EXPECT_EQ(tracks.lastOpenedRow(), 3);
+    EXPECT_EQ(sound.lastRow(), 3);
     EXPECT_EQ(selection.listPosition, 3.25f);
     selectNext(show), selectNext(show), selectNext(show);
-    EXPECT_EQ(tracks.lastOpenedRow(), 4);
+    EXPECT_EQ(sound.rows, (std::vector<int>{3, 4}));
 }
 
 TEST_F(SelectionTest, EveryStepTurnsTheFirstTwoGearsOnly) {

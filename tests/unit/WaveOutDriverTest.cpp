@@ -15,20 +15,24 @@ using Call = FakeWaveDevice::Call;
 
 namespace {
 
-// What the fill function was asked for: (count, byte offset into the current buffer).
-std::mutex fillMutex;
-std::vector<std::pair<int, long>> fillRequests;
-char* bufferStart = nullptr;
-int supplyAtMost = 1 << 30;
-unsigned char fillByte = 0;
+// The fill function's context: what it was asked for, (count, byte offset into the current
+// buffer), and how much it supplies at most per call.
+struct FillRecorder {
+    std::mutex mutex;
+    std::vector<std::pair<int, long>> requests;
+    char* bufferStart = nullptr;
+    int supplyAtMost = 1 << 30;
+    unsigned char fillByte = 0;
+};
 
-char* recordingFill(int* count, char* destination) {
-    std::lock_guard lock(fillMutex);
-    if (bufferStart == nullptr || destination < bufferStart || destination >= bufferStart + 8192)
-        bufferStart = destination;
-    fillRequests.emplace_back(*count, destination - bufferStart);
-    int supplied = std::min(*count, supplyAtMost);
-    std::memset(destination, fillByte++, static_cast<size_t>(supplied) * 2);
+char* recordingFill(void* context, int* count, char* destination) {
+    auto& r = *static_cast<FillRecorder*>(context);
+    std::lock_guard lock(r.mutex);
+    if (r.bufferStart == nullptr || destination < r.bufferStart || destination >= r.bufferStart + 8192)
+        r.bufferStart = destination;
+    r.requests.emplace_back(*count, destination - r.bufferStart);
+    int supplied = std::min(*count, r.supplyAtMost);
+    std::memset(destination, r.fillByte++, static_cast<size_t>(supplied) * 2);
     if (supplied < *count) *count = supplied;
     return destination;
 }
@@ -36,9 +40,6 @@ char* recordingFill(int* count, char* destination) {
 class WaveOutDriverTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fillRequests.clear();
-        bufferStart = nullptr;
-        supplyAtMost = 1 << 30;
         platform::setMessageBoxSink([this](const std::string& caption, const std::string& text) {
             std::lock_guard lock(messageMutex);
             messages.push_back(caption + ": " + text);
@@ -46,6 +47,7 @@ class WaveOutDriverTest : public ::testing::Test {
         driver.output = &device;
         driver.setDefaults();
         driver.fill = recordingFill;
+        driver.fillContext = &recorder;
     }
     void TearDown() override {
         driver.stop();
@@ -64,6 +66,7 @@ class WaveOutDriverTest : public ::testing::Test {
         return out;
     }
 
+    FillRecorder recorder;
     FakeWaveDevice device;
     WaveOutDriver driver;
     std::mutex messageMutex;
@@ -108,15 +111,15 @@ TEST_F(WaveOutDriverTest, PassResumesAtTheFirstBusySlotAndWrapsAfterTheLastUsedO
 }
 
 TEST_F(WaveOutDriverTest, FillThatSuppliesLessIsCalledAgainForTheRemainder) {
-    supplyAtMost = 1000;
+    recorder.supplyAtMost = 1000;
     driver.bufferCount = 1;
     ASSERT_TRUE(driver.start());
     ASSERT_TRUE(device.waitForWrites(1));
     ASSERT_TRUE(driver.stop());
-    std::lock_guard lock(fillMutex);
+    std::lock_guard lock(recorder.mutex);
     std::vector<std::pair<int, long>> expected{
         {4096, 0}, {3096, 2000}, {2096, 4000}, {1096, 6000}, {96, 8000}};
-    EXPECT_EQ(fillRequests, expected);
+    EXPECT_EQ(recorder.requests, expected);
 }
 
 TEST_F(WaveOutDriverTest, FormatFollowsTheChannelFlag) {
@@ -233,11 +236,37 @@ TEST_F(WaveOutDriverTest, CloseFailureGivesUpAndTheNextOpenStartsAfresh) {
     device.failCall(Call::Close);
     EXPECT_FALSE(driver.stop());
     EXPECT_EQ(shown(), (std::vector<std::string>{"WaveOut driver: waveOutClose() failed"}));
-    driver.open(recordingFill);
+    driver.open(recordingFill, &recorder);
     EXPECT_TRUE(driver.started);
     ASSERT_TRUE(device.waitForWrites(8));
     EXPECT_TRUE(driver.stop());
     EXPECT_FALSE(device.isOpen());
+}
+
+// A track switch: the queue goes, the device stays open, and the next open goes on in it (and
+// lifts a pause the halt cut into).
+TEST_F(WaveOutDriverTest, AHaltDropsTheQueueAndTheNextOpenGoesOnInTheSameDevice) {
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "halted while paused" : "halted while playing");
+        driver.stop();
+        const std::size_t writes = device.writtenData().size();
+        driver.open(recordingFill, &recorder);
+        ASSERT_TRUE(device.waitForWrites(writes + 4));
+        if (paused) {
+            ASSERT_TRUE(driver.pause());
+        }
+        const std::size_t callsBefore = device.calls().size();
+        EXPECT_TRUE(driver.halt());
+        EXPECT_TRUE(device.isOpen());
+        driver.open(recordingFill, &recorder);
+        ASSERT_TRUE(device.waitForWrites(writes + 8)) << "the ring did not start again";
+        std::vector<Call> calls = device.calls();
+        calls.erase(calls.begin(), calls.begin() + static_cast<long>(callsBefore));
+        calls.erase(std::remove(calls.begin(), calls.end(), Call::Write), calls.end());
+        EXPECT_EQ(calls,
+                  paused ? (std::vector<Call>{Call::Reset, Call::Restart}) : std::vector<Call>{Call::Reset});
+        EXPECT_FALSE(device.isPaused());
+    }
 }
 
 TEST_F(WaveOutDriverTest, StopEndsEvenWhenABufferNeverComesBack) {

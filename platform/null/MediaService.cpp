@@ -1,7 +1,8 @@
-// The media service on Windows: there is no session bus to offer the player on, so the service
-// does nothing, and claim and start succeed quietly (every start is an instance of its own). The
-// media keys still reach the musicdisk while its window has the focus, as key messages
-// (Window.cpp translates them into MediaActions).
+// The media service where the system has no media bus (Windows, the null back end): there is
+// no session bus to offer the player on, so the service does nothing, and claim and start
+// succeed quietly (every start is an instance of its own). On Windows the media keys still reach
+// the musicdisk while its window has the focus, as key messages (Window.cpp translates them into
+// MediaActions).
 // Thread rule and limits as in MediaService.h.
 #include "platform/MediaService.h"
 

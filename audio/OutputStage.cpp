@@ -1,0 +1,54 @@
+#include "audio/OutputStage.h"
+
+#include "tables/AudioTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace audio {
+
+namespace {
+
+constexpr float scale = 32768.0f;
+constexpr float highest = 32767.0f / scale; // the largest sample 16 bits hold; the lowest is -1
+// A gain this close to 1 changes no 16-bit sample by a step: the limiter is back at full gain.
+constexpr float settled = 1e-6f;
+// Where a limited sample lands.
+constexpr float ceiling = (32767.0f - static_cast<float>(tables::playerOutput.limiterHeadroomSteps)) / scale;
+
+// The factor that brings `value` under full scale, or 1 when it is within full scale already;
+// while the limiter acts (`limiting`), nothing may reach full scale, since what does was past it.
+float bound(float value, bool limiting) {
+    const float top = limiting ? ceiling : highest, bottom = limiting ? -ceiling : -1.0f;
+    if (value > top || value < bottom) return ceiling / std::fabs(value);
+    return 1.0f;
+}
+
+std::int16_t toSixteenBits(float value) {
+    const long rounded = std::lrint(value * scale);
+    return static_cast<std::int16_t>(std::clamp(rounded, -32768L, 32767L));
+}
+
+} // namespace
+
+OutputStage::OutputStage(long sampleRate)
+    : releasePerFrame(static_cast<float>(
+          std::pow(tables::playerOutput.limiterReleasePerMs, 1000.0 / static_cast<double>(sampleRate)))) {}
+
+void OutputStage::process(const float* input, long frames, float gain, std::int16_t* output) {
+    for (long f = 0; f < frames; ++f) {
+        const float left = input[2 * f] * gain, right = input[2 * f + 1] * gain;
+        const bool limiting = reduction < 1.0f;
+        reduction = std::min(reduction,
+                             std::min(bound(left * reduction, limiting), bound(right * reduction, limiting)) *
+                                 reduction);
+        output[2 * f] = toSixteenBits(left * reduction);
+        output[2 * f + 1] = toSixteenBits(right * reduction);
+        if (reduction < 1.0f) {
+            reduction = 1.0f - (1.0f - reduction) * releasePerFrame;
+            if (1.0f - reduction < settled) reduction = 1.0f;
+        }
+    }
+}
+
+} // namespace audio
