@@ -9,16 +9,30 @@
 
 namespace audio {
 
+namespace {
+
+void scale(std::int16_t& value, double gain) {
+    value = static_cast<std::int16_t>(std::lround(value * gain));
+}
+
+void scale(float& value, double gain) {
+    value = static_cast<float>(value * gain);
+}
+
+} // namespace
+
 long Decoder::read(std::int16_t* into, long count) {
     if (done || count <= 0) return 0;
-    if (limit > 0) count = static_cast<long>(std::min<std::int64_t>(count, limit - given));
-    const long n = std::max(decode(into, count), 0L);
-    if (limit > 0) {
-        fadeOut(into, n);
-        given += n;
-        if (given >= limit) end();
-    }
-    return n;
+    return passed(into, std::max(decode(into, bounded(count)), 0L));
+}
+
+long Decoder::readFloat(float* into, long count) {
+    if (done || count <= 0) return 0;
+    return passed(into, std::max(decodeFloat(into, bounded(count)), 0L));
+}
+
+long Decoder::bounded(long count) const {
+    return limit > 0 ? static_cast<long>(std::min<std::int64_t>(count, limit - given)) : count;
 }
 
 void Decoder::bound(std::int64_t maxFrames, std::int64_t fadeFrames) {
@@ -27,14 +41,26 @@ void Decoder::bound(std::int64_t maxFrames, std::int64_t fadeFrames) {
     length = std::min(length, limit);
 }
 
-// The frames of the fade among the `count` read from `given` on, scaled down straight to silence.
-void Decoder::fadeOut(std::int16_t* into, long count) const {
+// The frames of the fade among the `count` read from `given` on are scaled down straight to
+// silence.
+template <typename Sample> long Decoder::passed(Sample* into, long count) {
+    if (limit <= 0) return count;
     for (std::int64_t frame = std::max(given, limit - fade); frame < given + count; ++frame) {
         const double gain = static_cast<double>(limit - frame) / static_cast<double>(fade + 1);
-        std::int16_t* values = into + (frame - given) * channelCount;
-        for (int c = 0; c < channelCount; ++c)
-            values[c] = static_cast<std::int16_t>(std::lround(values[c] * gain));
+        Sample* values = into + (frame - given) * channelCount;
+        for (int c = 0; c < channelCount; ++c) scale(values[c], gain);
     }
+    given += count;
+    if (given >= limit) end();
+    return count;
+}
+
+long Decoder::decodeFloat(float* into, long count) {
+    sixteenBits.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(channelCount));
+    const long n = decode(sixteenBits.data(), count);
+    for (long i = 0; i < n * channelCount; ++i)
+        into[i] = static_cast<float>(sixteenBits[static_cast<std::size_t>(i)]) / 32768.0f;
+    return n;
 }
 
 void Decoder::fail(std::string reason) {

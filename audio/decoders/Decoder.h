@@ -1,4 +1,5 @@
-// One track file decoded to interleaved signed 16-bit PCM in the machine's byte order, whatever
+// One track file decoded to interleaved signed 16-bit PCM in the machine's byte order (or to float
+// samples at full scale ±1, which tracker modules are rendered in), whatever
 // its format: Ogg Vorbis (libvorbisfile), Ogg Opus (libopusfile), FLAC (libFLAC) or a tracker
 // module (libopenmpt). The format is found from the file's content, never its name.
 //
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace audio {
 
@@ -36,6 +38,9 @@ class Decoder {
     // a stretch of damage cuts the read short (the next read goes on after it). After the end
     // every read returns 0 at once.
     long read(std::int16_t* into, long count);
+    // The same frames as float samples, full scale ±1: a 16-bit sample s comes as s / 32768, a
+    // module's render as libopenmpt mixes it, which may go past full scale.
+    long readFloat(float* into, long count);
     // Whether the track has given its last frame: its end, or a hard error (error() says which).
     bool finished() const { return done; }
     // Why decoding stopped before the end; empty at a clean end or while decoding.
@@ -50,6 +55,8 @@ class Decoder {
   protected:
     // Decodes up to `count` frames; calls end() or fail() when there is no more.
     virtual long decode(std::int16_t* into, long count) = 0;
+    // The float read; by default decode() to 16 bits, scaled.
+    virtual long decodeFloat(float* into, long count);
     void end() { done = true; }
     void fail(std::string reason);
 
@@ -61,9 +68,13 @@ class Decoder {
 
   private:
     bool done = false;
+    std::vector<std::int16_t> sixteenBits; // the default float read's block
     std::string failure;
     std::int64_t limit = 0, fade = 0, given = 0; // frames: the bound, its fade, read so far
-    void fadeOut(std::int16_t* into, long count) const;
+    // What a read of `count` frames may ask of the decoder under the bound.
+    long bounded(long count) const;
+    // Fades what came of a read within the bound's fade, counts it and ends at the bound.
+    template <typename Sample> long passed(Sample* into, long count);
 };
 
 struct DecoderOptions {

@@ -230,6 +230,24 @@ TEST_F(DecoderTest, AModuleLongerThanTheBoundFadesOutAndEndsThere) {
         previous = share;
     }
     EXPECT_LT(previous, 0.11);
+
+    // The float read the player takes is bound the same way and fades the same frames: it gives
+    // what the 16-bit read gave, within a step of rounding.
+    auto floats = openDecoder(path.c_str(), options, reason);
+    ASSERT_NE(floats, nullptr) << reason;
+    std::vector<float> asFloat(samples.size());
+    std::size_t floatFrames = 0;
+    while (!floats->finished() && floatFrames < frames) {
+        const long n = floats->readFloat(asFloat.data() + 2 * floatFrames,
+                                         std::min<long>(block, static_cast<long>(frames - floatFrames)));
+        floatFrames += static_cast<std::size_t>(n);
+    }
+    EXPECT_TRUE(floats->finished());
+    EXPECT_EQ(floatFrames, frames);
+    float largestStep = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(asFloat[i] * 32768.0f - static_cast<float>(samples[i])));
+    EXPECT_LE(largestStep, 1.5f);
 }
 
 // A track followed by 2 GiB of zeros (a sparse file): FLAC and Opus, like Vorbis, stop looking
