@@ -1,7 +1,7 @@
 // Writes the fuzz targets' starting inputs into a folder: short generated tracks (the formats the
 // player meets: stereo and mono, several rates, a chained stream), the skin's pictures, every
 // text the scene lays out, a track of every format the decoders read, and the built-in disk's
-// manifest with a few others.
+// manifest with a few others, deep nesting among them.
 //   make_fuzz_seeds FOLDER   (FOLDER/track, gif, text, decoder and disk are made)
 #include "disk/BuiltInDisk.h"
 #include "platform/Resources.h"
