@@ -1,5 +1,6 @@
 #include "app/AppWindow.h"
 #include "app/CommandLine.h"
+#include "app/DiskLoudness.h"
 #include "app/DiskStart.h"
 #include "app/FrameTimer.h"
 #include "app/HotRects.h"
@@ -56,6 +57,8 @@ int AppWindow::run() {
     platform::MediaService::preventBusAutolaunch();
     if (!claimMediaControl(options.newInstance)) return statusHandedOver;
     if (builtInDisk) disk = findBuiltInDisk();
+    levels = std::make_unique<loudness::LoudnessBook>(currentLoudnessCacheFolder(), true);
+    levels->setDisk(disk);
     title = disk.title;
     registerWindowClass();
     if (!createMainWindow()) return -1;

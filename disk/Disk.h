@@ -8,11 +8,17 @@
 // A manifest's problems are told as "disk.toml:LINE: what is wrong", one line each.
 #pragma once
 
+#include "tables/LoudnessTable.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace disk {
+
+// How the disk's tracks are levelled (disk.toml's `loudness`): each to the target, the disk as a
+// whole to it (keeping its own differences between tracks), or not at all.
+enum class LoudnessMode { Track, Album, Off };
 
 struct Track {
     std::string file;           // as the manifest spells it, relative to the disk's folder
@@ -29,6 +35,8 @@ struct Disk {
     std::string scroller;       // empty when the manifest has none
     std::filesystem::path skin; // resolved; empty when the built-in skin is worn
     std::vector<Track> tracks;
+    LoudnessMode loudness = LoudnessMode::Track;
+    double targetLufs = tables::loudnessLimits.defaultTargetLufs; // disk.toml's `target`
 };
 
 struct Problem {

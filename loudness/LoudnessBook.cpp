@@ -1,0 +1,209 @@
+#include "loudness/LoudnessBook.h"
+
+#include "loudness/ContentKey.h"
+#include "loudness/TrackMeasure.h"
+#include "platform/MainLoop.h"
+#include "platform/Report.h"
+#include "platform/ThreadPriority.h"
+#include "tables/LoudnessTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace loudness {
+
+LoudnessBook::LoudnessBook(std::string cacheFolder, bool measureAhead)
+    : measureAhead(measureAhead && platform::threadsAvailable()), cache(std::move(cacheFolder)),
+      targetLufs(tables::loudnessLimits.defaultTargetLufs) {
+    cache.load();
+}
+
+LoudnessBook::~LoudnessBook() {
+    {
+        std::lock_guard lock(mutex);
+        quitting = true;
+    }
+    cancel = true;
+    changed.notify_all();
+    if (worker.joinable()) worker.join();
+}
+
+void LoudnessBook::setDisk(const disk::Disk& disk) {
+    std::vector<FiledFigures> figures;
+    std::string reason;
+    const std::string shippedPath = (disk.folder / tables::loudnessCacheLimits.shippedFileName).string();
+    if (!readFiguresFile(shippedPath, figures, reason))
+        platform::report("AUDIO", "the disk's loudness figures %s are ignored: %s", shippedPath.c_str(),
+                         reason.c_str());
+    std::lock_guard lock(mutex);
+    ++generation;
+    mode = disk.loudness;
+    targetLufs = disk.targetLufs;
+    diskTracks.clear();
+    for (const disk::Track& track : disk.tracks) diskTracks.push_back(track.path.string());
+    shipped.clear();
+    for (const FiledFigures& entry : figures) shipped[entry.key] = entry.figures;
+    tracks.clear();
+    album.reset();
+    albumDone = false;
+    queue.clear();
+    if (!measureAhead || mode == disk::LoudnessMode::Off) return;
+    queue.assign(diskTracks.begin(), diskTracks.end());
+    if (!worker.joinable()) worker = std::thread(&LoudnessBook::run, this);
+    changed.notify_all();
+}
+
+std::optional<double> LoudnessBook::gainDbLocked(const std::string& path) {
+    if (mode == disk::LoudnessMode::Off) return 0.0;
+    auto known = tracks.find(path);
+    if (known == tracks.end() || !known->second.figures) return std::nullopt;
+    if (mode == disk::LoudnessMode::Track) return gainDb(*known->second.figures, targetLufs);
+    if (album) return gainDb(*album, targetLufs);
+    return std::nullopt;
+}
+
+std::optional<float> LoudnessBook::gainFor(const std::string& path) {
+    std::unique_lock lock(mutex);
+    if (std::optional<double> db = gainDbLocked(path)) return gainFactor(*db);
+    if (tracks.count(path) != 0) return std::nullopt; // measuring, or cannot be measured
+    if (!measureAhead) {
+        // No thread to measure on: the figures shipped or cached, looked up here, or none.
+        const std::uint64_t now = generation;
+        lock.unlock();
+        resolve(path, now, false);
+        resolveAlbum(now, false);
+        lock.lock();
+        std::optional<double> db = gainDbLocked(path);
+        return db ? std::optional<float>(gainFactor(*db)) : std::nullopt;
+    }
+    tracks[path]; // asked: measured next, before the tracks ahead
+    std::erase(queue, path);
+    queue.push_front(path);
+    changed.notify_all();
+    return std::nullopt;
+}
+
+std::optional<Figures> LoudnessBook::lookUp(const std::string& key) {
+    {
+        std::lock_guard lock(mutex);
+        if (auto found = shipped.find(key); found != shipped.end()) return found->second;
+    }
+    std::lock_guard lock(cacheMutex);
+    if (const Figures* found = cache.find(key)) return *found;
+    return std::nullopt;
+}
+
+// Finds the track's figures by its content, else (when allowed) measures them and files them.
+void LoudnessBook::resolve(const std::string& path, std::uint64_t asOf, bool mayMeasure) {
+    Track result;
+    result.done = true;
+    result.key = contentKey(path, result.failure);
+    if (!result.key.empty()) result.figures = lookUp(result.key);
+    if (!result.key.empty() && !result.figures && mayMeasure) {
+        if (std::unique_ptr<Meter> meter = meterTrack(path, &cancel, result.failure)) {
+            result.figures = Figures{meter->integratedLufs(), meter->truePeakDb()};
+            std::lock_guard lock(cacheMutex);
+            cache.remember(result.key, *result.figures);
+        }
+    }
+    if (cancel) return;
+    std::lock_guard lock(mutex);
+    if (asOf == generation) tracks[path] = std::move(result);
+}
+
+// The disk as one programme: its key from its tracks' keys, its figures found or measured anew
+// (each track's meter again, so their blocks are gated together), its peak the loudest one.
+void LoudnessBook::resolveAlbum(std::uint64_t asOf, bool mayMeasure) {
+    std::vector<std::string> paths, keys;
+    double loudestPeak = -HUGE_VAL;
+    {
+        std::lock_guard lock(mutex);
+        if (asOf != generation || mode != disk::LoudnessMode::Album || albumDone) return;
+        for (const std::string& path : diskTracks) {
+            auto known = tracks.find(path);
+            if (known == tracks.end() || !known->second.done) return; // not all known yet
+            if (!known->second.figures) continue;
+            paths.push_back(path);
+            keys.push_back(known->second.key);
+            loudestPeak = std::max(loudestPeak, known->second.figures->truePeakDb);
+        }
+    }
+    const std::string key = albumKey(keys);
+    std::optional<Figures> figures = lookUp(key);
+    if (!figures && mayMeasure) {
+        std::vector<std::unique_ptr<Meter>> meters;
+        std::vector<const Meter*> fed;
+        std::string reason;
+        for (const std::string& path : paths)
+            if (auto meter = meterTrack(path, &cancel, reason)) {
+                fed.push_back(meter.get());
+                meters.push_back(std::move(meter));
+            }
+        if (cancel) return;
+        figures = Figures{Meter::albumLoudness(fed), loudestPeak};
+        std::lock_guard lock(cacheMutex);
+        cache.remember(key, *figures);
+    }
+    std::lock_guard lock(mutex);
+    if (asOf != generation) return;
+    album = figures;
+    albumDone = true;
+}
+
+void LoudnessBook::run() {
+    platform::lowerBackgroundThread();
+    std::unique_lock lock(mutex);
+    for (;;) {
+        changed.wait(lock, [this] { return quitting || !queue.empty(); });
+        if (quitting) return;
+        const std::string path = queue.front();
+        queue.pop_front();
+        auto known = tracks.find(path);
+        if (known != tracks.end() && known->second.done) continue;
+        const std::uint64_t now = generation;
+        busy = true;
+        lock.unlock();
+        resolve(path, now, true);
+        resolveAlbum(now, true);
+        lock.lock();
+        busy = false;
+        changed.notify_all();
+    }
+}
+
+void LoudnessBook::measureAll() {
+    std::vector<std::string> paths;
+    std::uint64_t now = 0;
+    {
+        std::lock_guard lock(mutex);
+        paths = diskTracks;
+        now = generation;
+    }
+    for (const std::string& path : paths) resolve(path, now, true);
+    resolveAlbum(now, true);
+}
+
+LoudnessBook::Report LoudnessBook::reportFor(const std::string& path) {
+    std::lock_guard lock(mutex);
+    Report report;
+    if (auto known = tracks.find(path); known != tracks.end()) {
+        report.figures = known->second.figures;
+        report.failure = known->second.failure;
+    }
+    report.gainDb = gainDbLocked(path).value_or(0.0);
+    return report;
+}
+
+std::optional<Figures> LoudnessBook::albumFigures() {
+    std::lock_guard lock(mutex);
+    return album;
+}
+
+void LoudnessBook::waitUntilIdle() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return quitting || (queue.empty() && !busy); });
+}
+
+} // namespace loudness

@@ -1,0 +1,98 @@
+// The musicdisk's loudness book: the gain each track plays at (audio/TrackGains.h), from the
+// disk's levelling (disk.toml's loudness and target) and each file's measured figures.
+//
+// Figures come from the disk's shipped figures (a released disk carries them beside its
+// disk.toml), then the cache (FiguresCache.h), and otherwise from a measurement. A track not yet
+// known is answered with nothing at once and measured on the book's one background thread, at a
+// low priority, so the first sound never waits for it; the disk's tracks are measured ahead in
+// list order, a track the player asks for first. In album mode every track waits for the disk's
+// own figures (its tracks gated together, the loudest true peak), measured once all its tracks
+// are known. With loudness "off" every track plays at exactly 1.
+// Where the system has no threads (the browser) nothing is measured: a track's figures are looked
+// up on the caller's thread when first asked for, and a track that has none plays as decoded.
+// Thread rule: setDisk, measureAll, reportFor and waitUntilIdle on one thread (the user
+// interface's); gainFor on any thread, never waiting for a measurement (it takes a lock held only
+// for map look-ups).
+#pragma once
+
+#include "audio/TrackGains.h"
+#include "disk/Disk.h"
+#include "loudness/FiguresCache.h"
+#include "loudness/GainRule.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace loudness {
+
+class LoudnessBook : public audio::TrackGains {
+  public:
+    // `cacheFolder` empty: nothing is kept between runs. `measureAhead` false: nothing is measured
+    // but what measureAll asks (the disk check).
+    LoudnessBook(std::string cacheFolder, bool measureAhead);
+    ~LoudnessBook() override;
+    LoudnessBook(const LoudnessBook&) = delete;
+    LoudnessBook& operator=(const LoudnessBook&) = delete;
+
+    // The disk whose tracks play from now on: its levelling, its shipped figures, its tracks.
+    void setDisk(const disk::Disk& disk);
+    std::optional<float> gainFor(const std::string& path) override;
+
+    // Finds or measures every track of the disk, and the disk's own figures, on this thread.
+    void measureAll();
+    // What is known of a track: its figures (or why it could not be measured) and its gain.
+    struct Report {
+        std::optional<Figures> figures;
+        std::string failure;
+        double gainDb = 0.0;
+    };
+    Report reportFor(const std::string& path);
+    // The disk's figures as one programme, once known (album mode).
+    std::optional<Figures> albumFigures();
+    // Waits until the background thread has nothing left to do (for tests).
+    void waitUntilIdle();
+
+  private:
+    struct Track {
+        bool done = false;
+        std::string key;
+        std::optional<Figures> figures;
+        std::string failure;
+    };
+
+    void run();
+    void resolve(const std::string& path, std::uint64_t generation, bool mayMeasure);
+    void resolveAlbum(std::uint64_t generation, bool mayMeasure);
+    std::optional<Figures> lookUp(const std::string& key);
+    std::optional<double> gainDbLocked(const std::string& path);
+
+    const bool measureAhead;
+    FiguresCache cache; // under cacheMutex
+    std::mutex cacheMutex;
+
+    std::mutex mutex; // guards everything below
+    std::condition_variable changed;
+    disk::LoudnessMode mode = disk::LoudnessMode::Track;
+    double targetLufs;
+    std::vector<std::string> diskTracks;
+    std::map<std::string, Figures> shipped;
+    std::map<std::string, Track> tracks;
+    std::optional<Figures> album;
+    bool albumDone = false;
+    std::deque<std::string> queue;
+    std::uint64_t generation = 0;
+    bool busy = false;
+    bool quitting = false;
+    std::thread worker;
+    std::atomic<bool> cancel{false};
+};
+
+} // namespace loudness
