@@ -126,6 +126,7 @@ void AppWindow::startFirstTrack() {
     std::vector<std::string> library;
     for (const disk::Track& track : disk.tracks) library.push_back(track.path.string());
     const auto first = static_cast<std::size_t>(show.selection.listPosition);
+    levels->lookUpNow(library[first]); // a track whose figures are known is level from its first sample
     audio::trackSwitcher.startEarly(library[first], disk.tracks[first].title, library);
 }
 

@@ -28,7 +28,8 @@ bool isKey(std::string_view word) {
     });
 }
 
-// A figure as formatFigures writes it: a decimal number, or -inf for silence.
+// A figure as formatFigures writes it: a decimal number that reads back to the same double, or
+// -inf for silence.
 bool parseNumber(const std::string& word, double& out) {
     char* end = nullptr;
     errno = 0;
@@ -60,7 +61,7 @@ std::string formatFigures(const std::vector<FiledFigures>& entries) {
     text += "\n";
     for (const FiledFigures& entry : entries) {
         char line[96];
-        std::snprintf(line, sizeof line, "%s %.4f %.4f\n", entry.key.c_str(), entry.figures.integratedLufs,
+        std::snprintf(line, sizeof line, "%s %.17g %.17g\n", entry.key.c_str(), entry.figures.integratedLufs,
                       entry.figures.truePeakDb);
         text += line;
     }

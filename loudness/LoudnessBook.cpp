@@ -48,9 +48,10 @@ void LoudnessBook::setDisk(const disk::Disk& disk) {
     tracks.clear();
     album.reset();
     albumDone = false;
-    queue.clear();
+    lookUps.clear();
+    measurements.clear();
     if (!measureAhead || mode == disk::LoudnessMode::Off) return;
-    queue.assign(diskTracks.begin(), diskTracks.end());
+    lookUps.assign(diskTracks.begin(), diskTracks.end());
     if (!worker.joinable()) worker = std::thread(&LoudnessBook::run, this);
     changed.notify_all();
 }
@@ -67,7 +68,13 @@ std::optional<double> LoudnessBook::gainDbLocked(const std::string& path) {
 std::optional<float> LoudnessBook::gainFor(const std::string& path) {
     std::unique_lock lock(mutex);
     if (std::optional<double> db = gainDbLocked(path)) return gainFactor(*db);
-    if (tracks.count(path) != 0) return std::nullopt; // measuring, or cannot be measured
+    if (auto known = tracks.find(path); known != tracks.end()) {
+        if (!known->second.final && !known->second.key.empty()) { // not found: measured next
+            std::erase(measurements, path);
+            measurements.push_front(path);
+        }
+        return std::nullopt;
+    }
     if (!measureAhead) {
         // No thread to measure on: the figures shipped or cached, looked up here, or none.
         const std::uint64_t now = generation;
@@ -78,11 +85,20 @@ std::optional<float> LoudnessBook::gainFor(const std::string& path) {
         std::optional<double> db = gainDbLocked(path);
         return db ? std::optional<float>(gainFactor(*db)) : std::nullopt;
     }
-    tracks[path]; // asked: measured next, before the tracks ahead
-    std::erase(queue, path);
-    queue.push_front(path);
+    std::erase(lookUps, path); // asked: looked up next, before the tracks ahead
+    lookUps.push_front(path);
     changed.notify_all();
     return std::nullopt;
+}
+
+void LoudnessBook::lookUpNow(const std::string& path) {
+    std::uint64_t now = 0;
+    {
+        std::lock_guard lock(mutex);
+        if (mode == disk::LoudnessMode::Off || tracks.count(path) != 0) return;
+        now = generation;
+    }
+    resolve(path, now, false);
 }
 
 std::optional<Figures> LoudnessBook::lookUp(const std::string& key) {
@@ -95,11 +111,20 @@ std::optional<Figures> LoudnessBook::lookUp(const std::string& key) {
     return std::nullopt;
 }
 
+bool LoudnessBook::isFinal(const std::string& path) {
+    auto known = tracks.find(path);
+    return known != tracks.end() && known->second.final;
+}
+
 // Finds the track's figures by its content, else (when allowed) measures them and files them.
+// Without a thread to measure on, what a look-up finds is all there will be.
 void LoudnessBook::resolve(const std::string& path, std::uint64_t asOf, bool mayMeasure) {
     Track result;
-    result.done = true;
-    result.key = contentKey(path, result.failure);
+    {
+        std::lock_guard lock(mutex);
+        if (auto known = tracks.find(path); known != tracks.end()) result.key = known->second.key;
+    }
+    if (result.key.empty()) result.key = contentKey(path, result.failure);
     if (!result.key.empty()) result.figures = lookUp(result.key);
     if (!result.key.empty() && !result.figures && mayMeasure) {
         if (std::unique_ptr<Meter> meter = meterTrack(path, &cancel, result.failure)) {
@@ -108,6 +133,7 @@ void LoudnessBook::resolve(const std::string& path, std::uint64_t asOf, bool may
             cache.remember(result.key, *result.figures);
         }
     }
+    result.final = result.figures || result.key.empty() || mayMeasure || !measureAhead;
     if (cancel) return;
     std::lock_guard lock(mutex);
     if (asOf == generation) tracks[path] = std::move(result);
@@ -123,7 +149,7 @@ void LoudnessBook::resolveAlbum(std::uint64_t asOf, bool mayMeasure) {
         if (asOf != generation || mode != disk::LoudnessMode::Album || albumDone) return;
         for (const std::string& path : diskTracks) {
             auto known = tracks.find(path);
-            if (known == tracks.end() || !known->second.done) return; // not all known yet
+            if (known == tracks.end() || !known->second.final) return; // not all known yet
             if (!known->second.figures) continue;
             paths.push_back(path);
             keys.push_back(known->second.key);
@@ -147,26 +173,34 @@ void LoudnessBook::resolveAlbum(std::uint64_t asOf, bool mayMeasure) {
         cache.remember(key, *figures);
     }
     std::lock_guard lock(mutex);
-    if (asOf != generation) return;
+    if (asOf != generation || (!figures && !mayMeasure && measureAhead)) return;
     album = figures;
     albumDone = true;
 }
 
+// Looks every track up first, then measures what was not found, then the disk as a whole.
 void LoudnessBook::run() {
     platform::lowerBackgroundThread();
     std::unique_lock lock(mutex);
     for (;;) {
-        changed.wait(lock, [this] { return quitting || !queue.empty(); });
+        changed.wait(lock, [this] { return quitting || !lookUps.empty() || !measurements.empty(); });
         if (quitting) return;
-        const std::string path = queue.front();
-        queue.pop_front();
-        auto known = tracks.find(path);
-        if (known != tracks.end() && known->second.done) continue;
+        const bool measuring = lookUps.empty();
+        std::deque<std::string>& from = measuring ? measurements : lookUps;
+        const std::string path = from.front();
+        from.pop_front();
+        if (isFinal(path)) continue;
         const std::uint64_t now = generation;
         busy = true;
         lock.unlock();
-        resolve(path, now, true);
-        resolveAlbum(now, true);
+        resolve(path, now, measuring);
+        lock.lock();
+        if (!measuring && !isFinal(path) &&
+            std::find(measurements.begin(), measurements.end(), path) == measurements.end())
+            measurements.push_back(path);
+        const bool nothingElse = lookUps.empty() && measurements.empty();
+        lock.unlock();
+        resolveAlbum(now, nothingElse);
         lock.lock();
         busy = false;
         changed.notify_all();
@@ -203,7 +237,7 @@ std::optional<Figures> LoudnessBook::albumFigures() {
 
 void LoudnessBook::waitUntilIdle() {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return quitting || (queue.empty() && !busy); });
+    changed.wait(lock, [this] { return quitting || (lookUps.empty() && measurements.empty() && !busy); });
 }
 
 } // namespace loudness

@@ -8,9 +8,12 @@
 // list order, a track the player asks for first. In album mode every track waits for the disk's
 // own figures (its tracks gated together, the loudest true peak), measured once all its tracks
 // are known. With loudness "off" every track plays at exactly 1.
+// The thread first looks every track up (it hashes each file: about a millisecond for 10 MB),
+// then measures those it did not find; the track that plays first can be looked up at once on
+// the caller's thread (lookUpNow), so that a known track is level from its first sample.
 // Where the system has no threads (the browser) nothing is measured: a track's figures are looked
 // up on the caller's thread when first asked for, and a track that has none plays as decoded.
-// Thread rule: setDisk, measureAll, reportFor and waitUntilIdle on one thread (the user
+// Thread rule: setDisk, lookUpNow, measureAll, reportFor and waitUntilIdle on one thread (the user
 // interface's); gainFor on any thread, never waiting for a measurement (it takes a lock held only
 // for map look-ups).
 #pragma once
@@ -45,6 +48,8 @@ class LoudnessBook : public audio::TrackGains {
     // The disk whose tracks play from now on: its levelling, its shipped figures, its tracks.
     void setDisk(const disk::Disk& disk);
     std::optional<float> gainFor(const std::string& path) override;
+    // Looks the track's figures up (shipped or cached, never measured) on this thread.
+    void lookUpNow(const std::string& path);
 
     // Finds or measures every track of the disk, and the disk's own figures, on this thread.
     void measureAll();
@@ -62,13 +67,14 @@ class LoudnessBook : public audio::TrackGains {
 
   private:
     struct Track {
-        bool done = false;
-        std::string key;
-        std::optional<Figures> figures;
+        std::string key;                // empty until the file was read
+        std::optional<Figures> figures; // once found or measured
+        bool final = false;             // nothing more will be learnt of it
         std::string failure;
     };
 
     void run();
+    bool isFinal(const std::string& path);
     void resolve(const std::string& path, std::uint64_t generation, bool mayMeasure);
     void resolveAlbum(std::uint64_t generation, bool mayMeasure);
     std::optional<Figures> lookUp(const std::string& key);
@@ -87,7 +93,7 @@ class LoudnessBook : public audio::TrackGains {
     std::map<std::string, Track> tracks;
     std::optional<Figures> album;
     bool albumDone = false;
-    std::deque<std::string> queue;
+    std::deque<std::string> lookUps, measurements; // paths, in the order they are taken
     std::uint64_t generation = 0;
     bool busy = false;
     bool quitting = false;
