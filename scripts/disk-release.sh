@@ -7,6 +7,8 @@
 #   NAME-linux-x86_64.tar.gz  the Linux glasswing, start.sh that plays the disk beside it, the
 #                             disk as disk/, and a readme naming the Debian packages it needs
 #
+# Each disk/ carries loudness.figures, its tracks' loudness as the check measured it.
+#
 #   scripts/disk-release.sh DIR [OUT_DIR]
 #
 # NAME is the disk's title (or else its folder's name) in file-name-safe characters. The builds
@@ -48,8 +50,12 @@ else
   cmake --build "$native" --target glasswing -j"${GLASSWING_JOBS:-$(nproc)}"
 fi
 
+# The check measures every track's loudness into a cache of its own, which the disk then ships
+# as its figures (tables/LoudnessTable.h: shippedFileName), so a listener's first play is level.
+figures=$(mktemp -d)
+trap 'rm -rf "$figures"' EXIT
 status=0
-"$native/glasswing" --check "$disk" || status=$?
+XDG_CACHE_HOME=$figures "$native/glasswing" --check "$disk" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "disk-release: $disk has problems (above); no archive made" >&2
   exit "$status"
@@ -71,11 +77,16 @@ name=$(safe "$title")
 [ -n "$name" ] || name=disk
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work" "$figures"' EXIT
+# The disk as it ships: every file of its folder, and the figures of its tracks' loudness.
+ship_disk() {
+  cp -RL "$disk" "$1"
+  cp "$figures/glasswing/loudness" "$1/loudness.figures"
+}
 
 stage=$work/$name-windows
 release_exe "$windows" "$stage"
-cp -RL "$disk" "$stage/disk"
+ship_disk "$stage/disk"
 release_zip "$stage" "$out/$name-windows.zip"
 
 # The Debian packages of the libraries the Linux binary names itself (apt brings theirs).
@@ -105,7 +116,7 @@ strip -o "$stage/glasswing" "$native/glasswing"
 fill "$root/data/disk-release/start.sh.in" >"$stage/start.sh"
 chmod 755 "$stage/start.sh"
 fill "$root/data/disk-release/README.txt.in" >"$stage/README.txt"
-cp -RL "$disk" "$stage/disk"
+ship_disk "$stage/disk"
 tar -C "$work" --owner=0 --group=0 --sort=name -czf "$out/$name-linux-x86_64.tar.gz" "$name-linux-x86_64"
 
 for archive in "$name-windows.zip" "$name-linux-x86_64.tar.gz"; do

@@ -28,13 +28,15 @@ if [ -z "$disk" ]; then
   cp "$web"/tracks.js "$web"/tracks.data "$stage/"
 else
   cmake --build "$native" --target glasswing -j"${GLASSWING_JOBS:-$(nproc)}" >/dev/null
-  "$native/glasswing" --check "$disk" || {
+  # The check's loudness figures go with the disk (the page measures nothing: it has no threads).
+  XDG_CACHE_HOME=$staging/figures "$native/glasswing" --check "$disk" || {
     echo "web-release: $disk has problems (above); nothing packed" >&2
     exit 2
   }
   # Emscripten's packer writes the files and the script that loads them before the program runs
   # (its reminder of -sFORCE_FILESYSTEM, which the page is linked with, left out).
   (cd "$stage" && python3 /usr/share/emscripten/tools/file_packager.py disk.data --preload "$disk@/disk" \
+    "$staging/figures/glasswing/loudness@/disk/loudness.figures" \
     --exclude '.*' --js-output=disk.js 2>&1 >/dev/null | { grep -v FORCE_FILESYSTEM || true; } >&2)
   sed -i 's|<script src="tracks.js"></script>|<script src="disk.js"></script>|' "$stage/index.html"
   grep -q 'src="disk.js"' "$stage/index.html"
