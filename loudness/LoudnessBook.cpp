@@ -195,7 +195,7 @@ void LoudnessBook::run() {
         lock.unlock();
         resolve(path, now, measuring);
         lock.lock();
-        if (!measuring && !isFinal(path) &&
+        if (!measuring && now == generation && !isFinal(path) &&
             std::find(measurements.begin(), measurements.end(), path) == measurements.end())
             measurements.push_back(path);
         const bool nothingElse = lookUps.empty() && measurements.empty();
