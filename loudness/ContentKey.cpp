@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,14 @@ std::string hex(XXH128_hash_t hash) {
 
 } // namespace
 
-std::string contentKey(const std::string& path, std::string& reason) {
+std::string contentKey(const std::string& path, unsigned long long maxBytes, const std::atomic<bool>* cancel,
+                       std::string& reason) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > maxBytes) {
+        reason = "larger than " + std::to_string(maxBytes >> 20) + " MiB";
+        return {};
+    }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::openRegularFile(path.c_str(), reason),
                                                          std::fclose);
     if (!file) return {};
@@ -33,8 +41,16 @@ std::string contentKey(const std::string& path, std::string& reason) {
         return {};
     }
     std::vector<char> block(readBlock);
-    while (std::size_t n = std::fread(block.data(), 1, block.size(), file.get()))
+    unsigned long long read = 0;
+    while (std::size_t n = std::fread(block.data(), 1, block.size(), file.get())) {
+        read += n;
+        if (read > maxBytes || (cancel != nullptr && cancel->load())) {
+            reason =
+                read > maxBytes ? "larger than " + std::to_string(maxBytes >> 20) + " MiB" : "called off";
+            return {};
+        }
         XXH3_128bits_update(state.get(), block.data(), n);
+    }
     if (std::ferror(file.get())) {
         reason = "read error";
         return {};

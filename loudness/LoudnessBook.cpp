@@ -13,6 +13,11 @@
 #include <memory>
 
 namespace loudness {
+namespace {
+
+const tables::LoudnessCacheLimits& limits = tables::loudnessCacheLimits;
+
+} // namespace
 
 LoudnessBook::LoudnessBook(std::string cacheFolder, bool measureAhead)
     : measureAhead(measureAhead && platform::threadsAvailable()), cache(std::move(cacheFolder)),
@@ -33,7 +38,7 @@ LoudnessBook::~LoudnessBook() {
 void LoudnessBook::setDisk(const disk::Disk& disk) {
     std::vector<FiledFigures> figures;
     std::string reason;
-    const std::string shippedPath = (disk.folder / tables::loudnessCacheLimits.shippedFileName).string();
+    const std::string shippedPath = (disk.folder / limits.shippedFileName).string();
     if (!readFiguresFile(shippedPath, figures, reason))
         platform::report("AUDIO", "the disk's loudness figures %s are ignored: %s", shippedPath.c_str(),
                          reason.c_str());
@@ -98,6 +103,8 @@ void LoudnessBook::lookUpNow(const std::string& path) {
         if (mode == disk::LoudnessMode::Off || tracks.count(path) != 0) return;
         now = generation;
     }
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) > limits.lookedUpAtOnceBytes || error) return;
     resolve(path, now, false);
 }
 
@@ -124,7 +131,7 @@ void LoudnessBook::resolve(const std::string& path, std::uint64_t asOf, bool may
         std::lock_guard lock(mutex);
         if (auto known = tracks.find(path); known != tracks.end()) result.key = known->second.key;
     }
-    if (result.key.empty()) result.key = contentKey(path, result.failure);
+    if (result.key.empty()) result.key = contentKey(path, limits.maxKeyedBytes, &cancel, result.failure);
     if (!result.key.empty()) result.figures = lookUp(result.key);
     if (!result.key.empty() && !result.figures && mayMeasure) {
         if (std::unique_ptr<Meter> meter = meterTrack(path, &cancel, result.failure)) {

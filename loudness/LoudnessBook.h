@@ -48,7 +48,8 @@ class LoudnessBook : public audio::TrackGains {
     // The disk whose tracks play from now on: its levelling, its shipped figures, its tracks.
     void setDisk(const disk::Disk& disk);
     std::optional<float> gainFor(const std::string& path) override;
-    // Looks the track's figures up (shipped or cached, never measured) on this thread.
+    // Looks the track's figures up (shipped or cached, never measured) on this thread, when the
+    // file is small enough to read at once (tables::loudnessCacheLimits.lookedUpAtOnceBytes).
     void lookUpNow(const std::string& path);
 
     // Finds or measures every track of the disk, and the disk's own figures, on this thread.

@@ -35,8 +35,12 @@ struct LoudnessCacheLimits {
     const char* shippedFileName;
     // The modules' rate while they are measured (they have none of their own).
     long moduleRate;
+    // A file is read whole for its key: one larger than this (hours of FLAC) is not measured and
+    // plays as decoded; the track that plays first is looked up at once, on the thread that starts
+    // it, only when it is smaller than `lookedUpAtOnceBytes` (some milliseconds of reading).
+    unsigned long long maxKeyedBytes, lookedUpAtOnceBytes;
 };
-inline constexpr LoudnessCacheLimits loudnessCacheLimits{4096, 1 << 20, "loudness", "loudness.figures",
-                                                         44100};
+inline constexpr LoudnessCacheLimits loudnessCacheLimits{4096,  1 << 20,    "loudness", "loudness.figures",
+                                                         44100, 1ull << 30, 64ull << 20};
 
 } // namespace tables

@@ -27,7 +27,7 @@ const loudness::Figures planted{-31.5, -12.25}; // figures no measurement of our
 
 std::string keyOf(const std::string& path) {
     std::string reason;
-    return loudness::contentKey(path, reason);
+    return loudness::contentKey(path, limits.maxKeyedBytes, nullptr, reason);
 }
 
 std::vector<loudness::FiledFigures> cacheLines(const std::string& file) {
@@ -154,6 +154,22 @@ TEST_F(LoudnessCacheTest, ABookInTheBackgroundAnswersOnceItKnows) {
     later.setDisk(disk);
     later.lookUpNow(track);
     EXPECT_EQ(later.gainFor(track), measured);
+}
+
+// A file is read whole for its key, but never more than the bound: one past it (sparse here) is
+// not measured, and one too large to read at once is left to the background.
+TEST_F(LoudnessCacheTest, HugeFilesAreNeitherReadWholeNorLookedUpAtOnce) {
+    writeText(cacheFile, loudness::formatFigures({{keyOf(track), planted}}));
+    fs::resize_file(track, limits.lookedUpAtOnceBytes + 1);
+    writeText(cacheFile, loudness::formatFigures({{keyOf(track), planted}}));
+    loudness::LoudnessBook book(cacheFolder, true);
+    book.lookUpNow(track);
+    EXPECT_FALSE(book.gainFor(track).has_value()); // known, but not read on this thread
+
+    fs::resize_file(track, limits.maxKeyedBytes + 1);
+    loudness::LoudnessBook::Report report = freshReport();
+    EXPECT_FALSE(report.figures);
+    EXPECT_NE(report.failure.find("larger than"), std::string::npos) << report.failure;
 }
 
 TEST(CacheFolderTest, TheEnvironmentNamesTheFolder) {
