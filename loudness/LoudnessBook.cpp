@@ -108,14 +108,19 @@ void LoudnessBook::lookUpNow(const std::string& path) {
     resolve(path, now, false);
 }
 
+// The disk's shipped figures first, then the cache's. Shipped figures are cached too, so the cache
+// knows every track it was asked for (a release made again from a released disk ships them all).
 std::optional<Figures> LoudnessBook::lookUp(const std::string& key) {
+    std::optional<Figures> figures;
     {
         std::lock_guard lock(mutex);
-        if (auto found = shipped.find(key); found != shipped.end()) return found->second;
+        if (auto found = shipped.find(key); found != shipped.end()) figures = found->second;
     }
     std::lock_guard lock(cacheMutex);
-    if (const Figures* found = cache.find(key)) return *found;
-    return std::nullopt;
+    const Figures* cached = cache.find(key);
+    if (figures && cached == nullptr) cache.remember(key, *figures);
+    if (!figures && cached != nullptr) figures = *cached;
+    return figures;
 }
 
 bool LoudnessBook::isFinal(const std::string& path) {

@@ -127,6 +127,13 @@ TEST_F(LoudnessCacheTest, ADisksShippedFiguresComeFirst) {
     loudness::LoudnessBook::Report report = freshReport();
     ASSERT_TRUE(report.figures);
     EXPECT_EQ(report.figures->integratedLufs, shipped.integratedLufs);
+
+    // An empty cache learns them, so a disk made again from a released one ships them all.
+    fs::remove(cacheFile);
+    freshReport();
+    const std::vector<loudness::FiledFigures> lines = cacheLines(cacheFile);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].figures.integratedLufs, shipped.integratedLufs);
 }
 
 TEST_F(LoudnessCacheTest, NothingIsWrittenButTheCacheFile) {
