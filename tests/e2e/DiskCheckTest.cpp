@@ -12,10 +12,10 @@
 #include "tests/support/Process.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 
 using namespace std::chrono_literals;
@@ -103,14 +103,32 @@ TEST_F(DiskCheckTest, ProblemsAreSaidAtTheirLineWithStatusTwo) {
     }
 }
 
+// A line the check prints of a track's (or the whole disk's) loudness, read back; nothing for any
+// other line. The line must be exactly as printed again from what was read.
+struct Printed {
+    std::string name;
+    loudness::Figures figures;
+    double gainDb;
+};
+const std::string wholeDisk = "the disk as a whole";
+
+std::optional<Printed> readLine(const std::string& line) {
+    const std::size_t colon = line.rfind(": ");
+    Printed p{line.substr(0, colon), {}, 0.0};
+    if (colon == std::string::npos ||
+        std::sscanf(line.c_str() + colon, ": %lf LUFS, true peak %lf dBTP, gain %lf dB",
+                    &p.figures.integratedLufs, &p.figures.truePeakDb, &p.gainDb) != 3)
+        return std::nullopt;
+    char again[256];
+    std::snprintf(again, sizeof again, "%s: %.1f LUFS, true peak %+.1f dBTP, gain %+.1f dB", p.name.c_str(),
+                  p.figures.integratedLufs, p.figures.truePeakDb, p.gainDb);
+    return line == again ? std::optional<Printed>(p) : std::nullopt;
+}
+
 // One line a track, after the problems: its loudness, its true peak and its gain, as the project's
 // meter measures the track and the disk's levelling gives; the figures are cached in
 // $XDG_CACHE_HOME/glasswing and nothing is written in the home folder or the disk.
 TEST_F(DiskCheckTest, PrintsEachTracksLoudnessAndTheGainItWillGet) {
-    const std::regex line(
-        R"(([^:]+): (-?[0-9]+\.[0-9]) LUFS, true peak ([-+][0-9]+\.[0-9]) dBTP, gain ([-+][0-9]+\.[0-9]) dB)");
-    const std::regex whole(
-        R"(the disk as a whole: (-?[0-9]+\.[0-9]) LUFS, true peak ([-+][0-9]+\.[0-9]) dBTP, gain ([-+][0-9]+\.[0-9]) dB)");
     const double standard = tables::loudnessLimits.defaultTargetLufs;
     struct Case {
         const char* name;
@@ -145,29 +163,31 @@ TEST_F(DiskCheckTest, PrintsEachTracksLoudnessAndTheGainItWillGet) {
         EXPECT_EQ(status, c.extraTrack.empty() ? 0 : 2);
         std::ifstream printed(out);
         std::vector<double> gains;
+        std::optional<double> wholeGain;
         std::string text;
         for (std::string l; std::getline(printed, l);) {
             text += l + "\n";
-            std::smatch m;
-            if (!std::regex_match(l, m, line) || std::regex_match(l, whole)) continue;
-            ASSERT_EQ(measured.count(m[1]), 1u) << l;
-            const loudness::Figures& f = measured[m[1]];
-            EXPECT_NEAR(std::stod(m[2]), f.integratedLufs, 0.051) << l;
-            EXPECT_NEAR(std::stod(m[3]), f.truePeakDb, 0.051) << l;
-            const double gain = std::stod(m[4]);
-            if (c.off) {
-                EXPECT_EQ(gain, 0.0) << l;
-            } else if (!c.album) {
-                EXPECT_NEAR(gain, loudness::gainDb(f, c.targetLufs), 0.051) << l;
+            const std::optional<Printed> p = readLine(l);
+            if (!p) continue;
+            if (p->name == wholeDisk) {
+                wholeGain = p->gainDb;
+                continue;
             }
-            gains.push_back(gain);
+            ASSERT_EQ(measured.count(p->name), 1u) << l;
+            const loudness::Figures& f = measured[p->name];
+            EXPECT_NEAR(p->figures.integratedLufs, f.integratedLufs, 0.051) << l;
+            EXPECT_NEAR(p->figures.truePeakDb, f.truePeakDb, 0.051) << l;
+            if (c.off) {
+                EXPECT_EQ(p->gainDb, 0.0) << l;
+            } else if (!c.album) {
+                EXPECT_NEAR(p->gainDb, loudness::gainDb(f, c.targetLufs), 0.051) << l;
+            }
+            gains.push_back(p->gainDb);
         }
         EXPECT_EQ(gains.size(), 3u) << text;
-        std::smatch m;
-        const bool hasWhole = std::regex_search(text, m, whole);
-        EXPECT_EQ(hasWhole, c.album) << text;
-        if (hasWhole) {
-            for (double gain : gains) EXPECT_EQ(gain, std::stod(m[3])) << text;
+        EXPECT_EQ(wholeGain.has_value(), c.album) << text;
+        if (wholeGain) {
+            for (double gain : gains) EXPECT_EQ(gain, *wholeGain) << text;
         }
         EXPECT_TRUE(fs::exists(fs::path(cache.path("cache")) / "glasswing" /
                                tables::loudnessCacheLimits.cacheFileName));
