@@ -23,11 +23,13 @@
 #include "audio/TrackSwitcher.h"
 #include "disk/Disk.h"
 #include "platform/GifPicture.h"
+#include "loudness/LoudnessBook.h"
 #include "platform/GlCanvas.h"
 #include "platform/Window.h"
 #include "presentation/Show.h"
 #include "presentation/ShowSound.h"
 
+#include <memory>
 #include <string>
 
 namespace app {
@@ -58,6 +60,8 @@ class AppWindow {
     // its tracks are found, as the window is made.
     disk::Disk disk;
     bool builtInDisk = true;
+    // The level each track of the disk plays at (loudness/LoudnessBook.h), made as the run starts.
+    std::unique_ptr<loudness::LoudnessBook> levels;
 
   private:
     void showIcon();

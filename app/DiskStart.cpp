@@ -1,5 +1,6 @@
 #include "app/DiskStart.h"
 
+#include "app/DiskLoudness.h"
 #include "app/TrackFolder.h"
 #include "audio/decoders/Decoder.h"
 #include "disk/BuiltInDisk.h"
@@ -112,6 +113,7 @@ int prepareDisk(const std::string& named, bool check, disk::Disk& disk, bool& bu
     }
     sayProblems(problems);
     sayProblems(disk.warnings);
+    if (check) printLoudness(disk);
     if (!problems.empty()) return DiskStartTable::statusProblems;
     if (!check) return -1;
     std::printf("%s: a sound disk of %zu track%s\n", platform::shownText(disk.folder.string()).c_str(),

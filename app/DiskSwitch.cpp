@@ -62,6 +62,7 @@ void AppWindow::switchDisk(const std::string& dropped) {
         return;
     }
     disk = std::move(next);
+    levels->setDisk(disk);
     builtInDisk = false;
     title = disk.title;
     hwnd->setTitle(title.c_str());

@@ -1,5 +1,6 @@
 #include "app/AppWindow.h"
 #include "app/CommandLine.h"
+#include "app/DiskLoudness.h"
 #include "app/DiskStart.h"
 #include "app/FrameTimer.h"
 #include "app/HotRects.h"
@@ -56,6 +57,9 @@ int AppWindow::run() {
     platform::MediaService::preventBusAutolaunch();
     if (!media.claim(options.newInstance)) return statusHandedOver;
     if (builtInDisk) disk = findBuiltInDisk();
+    levels = std::make_unique<loudness::LoudnessBook>(currentLoudnessCacheFolder(), true);
+    levels->setDisk(disk);
+    player.gains = levels.get();
     title = disk.title;
     registerWindowClass();
     if (!createMainWindow()) return -1;
@@ -125,6 +129,7 @@ void AppWindow::startFirstTrack() {
     std::vector<std::string> library;
     for (const disk::Track& track : disk.tracks) library.push_back(track.path.string());
     const auto first = static_cast<std::size_t>(show.selection.listPosition);
+    levels->lookUpNow(library[first]); // a track whose figures are known is level from its first sample
     switcher.startEarly(library[first], disk.tracks[first].title, library);
 }
 

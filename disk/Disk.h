@@ -9,6 +9,7 @@
 #pragma once
 
 #include "font/Font.h"
+#include "tables/LoudnessTable.h"
 
 #include <filesystem>
 #include <string>
@@ -20,6 +21,10 @@ struct Problem {
     int line; // 1 for the manifest as a whole (a missing key, a file that cannot be read)
     std::string what;
 };
+
+// How the disk's tracks are levelled (disk.toml's `loudness`): each to the target, the disk as a
+// whole to it (keeping its own differences between tracks), or not at all.
+enum class LoudnessMode { Track, Album, Off };
 
 struct Track {
     std::string file;           // as the manifest spells it, relative to the disk's folder
@@ -40,6 +45,8 @@ struct Disk {
     // What is not wrong but likely not meant (a skin whose key colour a tint moved), said on
     // stderr without refusing the disk.
     std::vector<Problem> warnings;
+    LoudnessMode loudness = LoudnessMode::Track;
+    double targetLufs = tables::loudnessLimits.defaultTargetLufs; // disk.toml's `target`
 };
 
 // "disk.toml:LINE: what", its control characters escaped (platform/ShownText.h): the problem

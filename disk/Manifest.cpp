@@ -8,6 +8,7 @@
 #include "tables/DiskTable.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <toml++/toml.h>
 
 namespace disk {
@@ -45,6 +46,13 @@ std::string plural(std::size_t n, const char* word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
+// "-14", "-16.5": a number of LUFS as the manifest would write it.
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 // One manifest read: the problems found so far and the disk being filled.
 class Reader {
   public:
@@ -52,9 +60,9 @@ class Reader {
         : folder(folder), disk(disk), problems(problems) {}
 
     void read(const toml::table& root) {
-        unknownKeys(root, {"title", "author", "scroller", "skin", "font", "tracks"},
+        unknownKeys(root, {"title", "author", "scroller", "skin", "font", "loudness", "target", "tracks"},
                     "a disk has title, author, "
-                    "scroller, skin, font and [[tracks]]");
+                    "scroller, skin, font, loudness, target and [[tracks]]");
         if (text(root, "title", "the disk", true, disk.title)) {
             if (disk.title.empty()) problem(root["title"].node(), "the disk's title is empty");
             checkControl(root["title"].node(), "the disk's title", disk.title);
@@ -76,6 +84,7 @@ class Reader {
                 problem(root["skin"].node(), what);
             for (std::string& what : warnings) disk.warnings.push_back({lineOf(*root["skin"].node()), what});
         }
+        levelling(root);
         tracks(root);
     }
 
@@ -135,6 +144,34 @@ class Reader {
         if (length > static_cast<std::size_t>(limit))
             problem(node, what + " has " + std::to_string(length) + " characters ('" + value + "'); " +
                               place + " shows " + std::to_string(limit));
+    }
+
+    // `loudness` (track, album or off) and `target` (LUFS, within tables::loudnessLimits).
+    void levelling(const toml::table& root) {
+        std::string mode;
+        if (text(root, "loudness", "the disk", false, mode)) {
+            if (mode == "track")
+                disk.loudness = LoudnessMode::Track;
+            else if (mode == "album")
+                disk.loudness = LoudnessMode::Album;
+            else if (mode == "off")
+                disk.loudness = LoudnessMode::Off;
+            else
+                problem(root.get("loudness"),
+                        "loudness is \"track\", \"album\" or \"off\", not \"" + mode + "\"");
+        }
+        const toml::node* target = root.get("target");
+        if (target == nullptr) return;
+        const tables::LoudnessLimits& levels = tables::loudnessLimits;
+        const std::optional<double> lufs = target->value<double>();
+        if (!lufs)
+            problem(target, "target must be a number of LUFS, not " + typeInWords(target->type()));
+        else if (!(*lufs >= levels.lowestTargetLufs && *lufs <= levels.highestTargetLufs))
+            problem(target, "target " + numberText(*lufs) + " LUFS is out of reach; a target lies from " +
+                                numberText(levels.lowestTargetLufs) + " to " +
+                                numberText(levels.highestTargetLufs));
+        else
+            disk.targetLufs = *lufs;
     }
 
     void tracks(const toml::table& root) {

@@ -15,11 +15,14 @@
 //   scroller = "..."    the credits scroller's text
 //   skin = "folder"     a folder of the six skin pictures (see SkinCheck.h)
 //   font = "font.gif"   a font sheet the texts are drawn in (see font/FontSheet.h)
+//   loudness = "track"  how the tracks are levelled: "track" (each to the target, the default),
+//                       "album" (the disk as a whole) or "off"
+//   target = -14.0      the loudness they are levelled to, in LUFS (tables::loudnessLimits)
 //   [[tracks]]          1 to 99 of them, in the list's order, each with
 //     file = "path"     relative to the disk's folder (required)
 //     title = "..."     the list's text (required)
 //     description = ["line", "line", "line"]   up to three lines
-// Limits: tables::diskLimits.
+// Limits: tables::diskLimits, tables::loudnessLimits.
 #pragma once
 
 #include "disk/Disk.h"

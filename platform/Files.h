@@ -19,6 +19,9 @@ struct ConfigFolderTable {
     // $HOME/.config/glasswing otherwise.
     static constexpr const char* linuxFolder = "glasswing";
     static constexpr const char* linuxDefaultConfigHome = ".config";
+    // Its cache (figures it can measure again): $XDG_CACHE_HOME/glasswing when that is an
+    // absolute path, $HOME/.cache/glasswing otherwise; on Windows %LOCALAPPDATA%\Glasswing.
+    static constexpr const char* linuxDefaultCacheHome = ".cache";
     // Windows: %APPDATA%\Glasswing, in the user's roaming application data.
     static constexpr const char* windowsFolder = "Glasswing";
 };
@@ -29,6 +32,13 @@ std::vector<std::string> configVariables();
 // The program's folder for its own files in this environment (variables as configVariables
 // names them); empty when the environment names no usable folder.
 std::string configFolder(const std::map<std::string, std::string>& environment);
+
+// The environment variables cacheFolder reads on this system.
+std::vector<std::string> cacheVariables();
+
+// The program's cache folder in this environment (variables as cacheVariables names them);
+// empty when the environment names no usable folder.
+std::string cacheFolder(const std::map<std::string, std::string>& environment);
 
 // The path of the file `name` in that folder as a user would write it, for --help
 // ("$XDG_CONFIG_HOME/glasswing/state").

@@ -7,6 +7,8 @@
 #   NAME-linux-x86_64.tar.gz  the Linux glasswing, start.sh that plays the disk beside it, the
 #                             disk as disk/, and a readme naming the Debian packages it needs
 #
+# Each disk/ carries loudness.figures, its tracks' loudness as the check measured it.
+#
 #   scripts/disk-release.sh DIR [OUT_DIR]
 #
 # NAME is the disk's title (or else its folder's name) in file-name-safe characters, 64 at most.
@@ -50,17 +52,23 @@ else
   cmake --build "$native" --target glasswing -j"${GLASSWING_JOBS:-$(nproc)}"
 fi
 
+# The check measures every track's loudness into a cache of its own, which the disk then ships
+# as its figures (tables/LoudnessTable.h: shippedFileName), so a listener's first play is level.
+figures=$(mktemp -d)
+trap 'rm -rf "$figures"' EXIT
 status=0
-"$native/glasswing" --check "$disk" || status=$?
+XDG_CACHE_HOME=$figures "$native/glasswing" --check "$disk" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "disk-release: $(release_shown "$disk") has problems (above); no archive made" >&2
   exit "$status"
 fi
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# What ships is the copy, checked as it is: a file the disk needs that the copy left out stops it.
+trap 'rm -rf "$work" "$figures"' EXIT
+# What ships is the copy with the figures of its tracks' loudness, checked as it is (from the
+# figures just measured): a file the disk needs that the copy left out stops it.
 release_disk "$disk" "$work/disk"
-"$native/glasswing" --check "$work/disk" >/dev/null || {
+cp "$figures/glasswing/loudness" "$work/disk/loudness.figures"
+XDG_CACHE_HOME=$figures "$native/glasswing" --check "$work/disk" >/dev/null || {
   echo "disk-release: the disk as released lacks what it needs (above); no archive made" >&2
   exit 2
 }

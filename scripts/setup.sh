@@ -13,6 +13,8 @@ packages=(
   build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
   libsdl2-dev libegl-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
   libvorbis-dev libogg-dev libgif-dev libpng-dev
+  # the loudness meter (EBU R128) and the hash its cache files figures under (used header-only),
+  libebur128-dev libxxhash-dev
   # a disk's manifest, the decoders of every track format, the library the tests write Opus with
   # (libFLAC writes their FLAC), the packaged encoders, and real music by others (games'
   # ProTracker music, 1.5 MB, Impulse Tracker and Scream Tracker 3 music, 12 MB, and an Ogg

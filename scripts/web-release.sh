@@ -36,16 +36,19 @@ if [ -z "$disk" ]; then
   cp "$web"/tracks.js "$web"/tracks.data "$stage/"
 else
   cmake --build "$native" --target glasswing -j"${GLASSWING_JOBS:-$(nproc)}" >/dev/null
-  "$native/glasswing" --check "$disk" || {
+  # The check's loudness figures go with the disk (the page measures nothing: it has no threads).
+  XDG_CACHE_HOME=$staging/figures "$native/glasswing" --check "$disk" || {
     echo "web-release: $(release_shown "$disk") has problems (above); nothing packed" >&2
     exit 2
   }
-  # The disk as a release holds it (release-pieces.sh), checked again as it ships, in a folder
-  # whose path holds no '@' (the packer's separator of a source and its place in the page).
+  # The disk as a release holds it (release-pieces.sh) with its figures, checked again as it
+  # ships, in a folder whose path holds no '@' (the packer's separator of a source and its place
+  # in the page).
   copy=$(cd "$(mktemp -d /tmp/glasswing-web-disk.XXXXXX)" && pwd)
   trap 'rm -rf "$staging" "$copy"' EXIT
   release_disk "$disk" "$copy/disk"
-  "$native/glasswing" --check "$copy/disk" >/dev/null || {
+  cp "$staging/figures/glasswing/loudness" "$copy/disk/loudness.figures"
+  XDG_CACHE_HOME=$staging/figures "$native/glasswing" --check "$copy/disk" >/dev/null || {
     echo "web-release: the disk as released lacks what it needs (above); nothing packed" >&2
     exit 2
   }

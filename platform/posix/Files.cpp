@@ -1,5 +1,5 @@
-// File services on Linux: /proc for the executable, the XDG configuration folder for the
-// program's own files, and a temporary file that is written,
+// File services on Linux: /proc for the executable, the XDG configuration and cache folders for
+// the program's own files, and a temporary file that is written,
 // fsync'd and renamed over the old one (rename replaces in one step on POSIX file systems), and
 // tracks opened non-blocking and checked with fstat before any read (and, for a disk's resolved
 // path, with the path the kernel gives the open descriptor); positions through fseeko and ftello,
@@ -42,6 +42,22 @@ std::string configFolder(const std::map<std::string, std::string>& environment) 
     auto home = environment.find("HOME");
     if (home == environment.end() || home->second.empty()) return {};
     return (fs::path(home->second) / ConfigFolderTable::linuxDefaultConfigHome /
+            ConfigFolderTable::linuxFolder)
+        .string();
+}
+
+std::vector<std::string> cacheVariables() {
+    return {"XDG_CACHE_HOME", "HOME"};
+}
+
+std::string cacheFolder(const std::map<std::string, std::string>& environment) {
+    namespace fs = std::filesystem;
+    auto cache = environment.find("XDG_CACHE_HOME");
+    if (cache != environment.end() && !cache->second.empty() && cache->second[0] == '/')
+        return (fs::path(cache->second) / ConfigFolderTable::linuxFolder).string();
+    auto home = environment.find("HOME");
+    if (home == environment.end() || home->second.empty()) return {};
+    return (fs::path(home->second) / ConfigFolderTable::linuxDefaultCacheHome /
             ConfigFolderTable::linuxFolder)
         .string();
 }

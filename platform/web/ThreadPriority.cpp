@@ -1,8 +1,9 @@
-// The page has no refill thread (platform/MainLoop.h): nothing to raise.
+// The page has no refill thread nor background ones (platform/MainLoop.h): nothing to change.
 #include "platform/ThreadPriority.h"
 
 namespace platform {
 
 void raiseRefillThread() {}
+void lowerBackgroundThread() {}
 
 } // namespace platform

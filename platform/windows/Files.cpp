@@ -1,6 +1,6 @@
 // File services on Windows: the module's own file name for the executable, %APPDATA%\Glasswing
 // for the program's own files (APPDATA names the user's roaming application data; the system sets
-// it at log-on), and a temporary file
+// it at log-on), %LOCALAPPDATA%\Glasswing for its cache, and a temporary file
 // that is written, flushed (FlushFileBuffers) and moved over the old one with MoveFileEx, which
 // replaces an existing file in one step (a plain rename refuses to). Paths are narrow strings as
 // the rest of the program has them (getenv, fstream), widened through std::filesystem. Positions
@@ -61,6 +61,16 @@ std::string configFolder(const std::map<std::string, std::string>& environment) 
     auto appData = environment.find("APPDATA");
     if (appData == environment.end() || !fullPath(appData->second)) return {};
     return (std::filesystem::path(appData->second) / ConfigFolderTable::windowsFolder).string();
+}
+
+std::vector<std::string> cacheVariables() {
+    return {"LOCALAPPDATA"};
+}
+
+std::string cacheFolder(const std::map<std::string, std::string>& environment) {
+    auto localAppData = environment.find("LOCALAPPDATA");
+    if (localAppData == environment.end() || !fullPath(localAppData->second)) return {};
+    return (std::filesystem::path(localAppData->second) / ConfigFolderTable::windowsFolder).string();
 }
 
 std::string configFileInWords(const char* name) {

@@ -1,4 +1,5 @@
-// The refill thread's priority on Windows: the scheduler's above-normal level.
+// The refill thread's priority on Windows: the scheduler's above-normal level; background work's
+// below-normal.
 #include "platform/ThreadPriority.h"
 
 #include <windows.h>
@@ -7,6 +8,10 @@ namespace platform {
 
 void raiseRefillThread() {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+}
+
+void lowerBackgroundThread() {
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
 }
 
 } // namespace platform

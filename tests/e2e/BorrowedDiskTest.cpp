@@ -22,7 +22,9 @@ namespace {
 const fs::path oggPiece = "/usr/share/games/funnyboat/data/JDruid-Trip_on_the_Funny_Boat.ogg";
 const fs::path moduleFolder = "/usr/share/games/pingus/data/music";
 const std::string diskTitle = "Borrowed Tunes";
+// Played as decoded (no levelling), so that every sample that reaches the sink is the library's.
 const std::string manifest = "title = \"" + diskTitle + "\"\n" + R"(author = "Various"
+loudness = "off"
 scroller = "MUSIC BY JDRUID AND THE PINGUS COMPOSERS, FROM DEBIAN'S GAMES.   "
 
 [[tracks]]

@@ -2,17 +2,24 @@
 // of real music by others (Impulse Tracker and Scream Tracker 3 modules from Debian's pingus-data,
 // an Ogg Vorbis piece of the build's own) and on manifests with a problem. Each problem is said as
 // disk.toml:LINE with status 2; a start on such a disk ends so before any window opens (no
-// display is given to it at all).
+// display is given to it at all). After the problems, the check prints each track's loudness and
+// the gain it will get, in every levelling a manifest can ask for, with the figures of the
+// project's own meter, and caches them where the environment says, nowhere else.
+#include "loudness/GainRule.h"
+#include "loudness/TrackMeasure.h"
+#include "tables/LoudnessTable.h"
 #include "tests/support/OggFiles.h"
 #include "tests/support/Process.h"
 #include "tests/support/SkinFiles.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -29,8 +36,11 @@ struct Exit {
 Exit glasswing(const std::vector<std::string>& args) {
     std::vector<std::string> argv{GLASSWING_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    testsupport::ChildProcess child(argv,
-                                    {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+    const testsupport::TempDir cache;
+    testsupport::ChildProcess child(argv, {{"DISPLAY", ""},
+                                           {"WAYLAND_DISPLAY", ""},
+                                           {"SDL_VIDEODRIVER", ""},
+                                           {"XDG_CACHE_HOME", cache.path("")}});
     const std::optional<int> status = child.waitExit(60s);
     if (!status) child.kill();
     return {status.value_or(-1), child.stderrText()};
@@ -170,6 +180,102 @@ TEST_F(DiskCheckTest, TheReadmesMaskedTintKeepsTheKeyColourAndThePlainOneIsRefus
             EXPECT_NE(run.err.find("the window would be a square"), std::string::npos) << run.err;
         }
     }
+}
+
+// A line the check prints of a track's (or the whole disk's) loudness, read back; nothing for any
+// other line. The line must be exactly as printed again from what was read.
+struct Printed {
+    std::string name;
+    loudness::Figures figures;
+    double gainDb;
+};
+const std::string wholeDisk = "the disk as a whole";
+
+std::optional<Printed> readLine(const std::string& line) {
+    const std::size_t colon = line.rfind(": ");
+    Printed p{line.substr(0, colon), {}, 0.0};
+    if (colon == std::string::npos ||
+        std::sscanf(line.c_str() + colon, ": %lf LUFS, true peak %lf dBTP, gain %lf dB",
+                    &p.figures.integratedLufs, &p.figures.truePeakDb, &p.gainDb) != 3)
+        return std::nullopt;
+    char again[256];
+    std::snprintf(again, sizeof again, "%s: %.1f LUFS, true peak %+.1f dBTP, gain %+.1f dB", p.name.c_str(),
+                  p.figures.integratedLufs, p.figures.truePeakDb, p.gainDb);
+    return line == again ? std::optional<Printed>(p) : std::nullopt;
+}
+
+// One line a track, after the problems: its loudness, its true peak and its gain, as the project's
+// meter measures the track and the disk's levelling gives; the figures are cached in
+// $XDG_CACHE_HOME/glasswing and nothing is written in the home folder or the disk.
+TEST_F(DiskCheckTest, PrintsEachTracksLoudnessAndTheGainItWillGet) {
+    const double standard = tables::loudnessLimits.defaultTargetLufs;
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::string extraTrack; // a track with a problem: the status is 2, the others are printed
+        double targetLufs;
+        bool album, off;
+    };
+    const Case cases[] = {
+        {"each track to the target", "", "", standard, false, false},
+        {"another target", "target = -20\n", "", -20.0, false, false},
+        {"the disk as a whole", "loudness = \"album\"\n", "", standard, true, false},
+        {"off", "loudness = \"off\"\n", "", standard, false, true},
+        {"with a problem", "", "[[tracks]]\nfile = \"gone.it\"\ntitle = \"GONE\"\n", standard, false, false},
+    };
+    std::map<std::string, loudness::Figures> measured;
+    for (const char* file : {"vesper.ogg", "giirm.s3m", "matth.it"}) {
+        std::string reason;
+        std::unique_ptr<loudness::Meter> meter = loudness::meterTrack(work.path(file), nullptr, reason);
+        ASSERT_TRUE(meter) << reason;
+        measured[file] = {meter->integratedLufs(), meter->truePeakDb()};
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(head + c.keys + tracks + c.extraTrack);
+        testsupport::TempDir home, cache;
+        const std::string out = cache.path("stdout");
+        const int status = testsupport::runCommand(
+            {"sh", "-c", "exec \"$0\" --check \"$1\" >\"$2\" 2>/dev/null", GLASSWING_BINARY, work.path(""),
+             out},
+            {{"DISPLAY", ""}, {"HOME", home.path("")}, {"XDG_CACHE_HOME", cache.path("cache")}});
+        EXPECT_EQ(status, c.extraTrack.empty() ? 0 : 2);
+        std::ifstream printed(out);
+        std::vector<double> gains;
+        std::optional<double> wholeGain;
+        std::string text;
+        for (std::string l; std::getline(printed, l);) {
+            text += l + "\n";
+            const std::optional<Printed> p = readLine(l);
+            if (!p) continue;
+            if (p->name == wholeDisk) {
+                wholeGain = p->gainDb;
+                continue;
+            }
+            ASSERT_EQ(measured.count(p->name), 1u) << l;
+            const loudness::Figures& f = measured[p->name];
+            EXPECT_NEAR(p->figures.integratedLufs, f.integratedLufs, 0.051) << l;
+            EXPECT_NEAR(p->figures.truePeakDb, f.truePeakDb, 0.051) << l;
+            if (c.off) {
+                EXPECT_EQ(p->gainDb, 0.0) << l;
+            } else if (!c.album) {
+                EXPECT_NEAR(p->gainDb, loudness::gainDb(f, c.targetLufs), 0.051) << l;
+            }
+            gains.push_back(p->gainDb);
+        }
+        EXPECT_EQ(gains.size(), 3u) << text;
+        EXPECT_EQ(wholeGain.has_value(), c.album) << text;
+        if (wholeGain) {
+            for (double gain : gains) EXPECT_EQ(gain, *wholeGain) << text;
+        }
+        EXPECT_TRUE(fs::exists(fs::path(cache.path("cache")) / "glasswing" /
+                               tables::loudnessCacheLimits.cacheFileName));
+        EXPECT_TRUE(fs::is_empty(home.path(""))) << "the check wrote into the home folder";
+    }
+    std::set<std::string> inDisk;
+    for (const auto& entry : fs::directory_iterator(work.path("")))
+        inDisk.insert(entry.path().filename().string());
+    EXPECT_EQ(inDisk, (std::set<std::string>{"disk.toml", "vesper.ogg", "giirm.s3m", "matth.it"}));
 }
 
 } // namespace

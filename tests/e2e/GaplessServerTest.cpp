@@ -62,7 +62,9 @@ class GaplessServerTest : public MusicdiskTest {
     // Writes the disk and returns the tracks as the sink should receive them, joined.
     std::string makeDisk(const std::vector<DiskTrack>& tracks) {
         std::ostringstream manifest;
-        manifest << "title = \"Joined\"\nauthor = \"Tests\"\nscroller = \"ONE TRACK INTO THE NEXT.   \"\n";
+        // Played as decoded (no levelling): the joins are heard against the decodes themselves.
+        manifest << "title = \"Joined\"\nauthor = \"Tests\"\nloudness = \"off\"\n"
+                 << "scroller = \"ONE TRACK INTO THE NEXT.   \"\n";
         audio::OutputStage stage(captureFormat.rate);
         std::string joined;
         double pitch = 1.0;

@@ -32,6 +32,7 @@ void MusicdiskTest::launch(std::map<std::string, std::string> env, std::vector<s
     audioPath = "/tmp/glasswing-audio-" + std::to_string(getpid()) + ".raw";
     makeConfigHome();
     env.emplace("XDG_CONFIG_HOME", configHome);
+    env.emplace("XDG_CACHE_HOME", configHome + "/cache");
     args.insert(args.begin(), binary);
     env.emplace("DISPLAY", xserver->name());
     env.emplace("SDL_AUDIODRIVER", "disk");

@@ -26,8 +26,8 @@ class MusicdiskTest : public ::testing::Test {
 
     // Starts the musicdisk in `workDir` and waits for its window; extra environment as for
     // ChildProcess (its sound goes to SDL's disk writer unless SDL_AUDIODRIVER says otherwise).
-    // The remembered session goes to a private XDG_CONFIG_HOME of the test (configHome) unless
-    // `env` names another.
+    // The remembered session goes to a private XDG_CONFIG_HOME of the test (configHome), and the
+    // loudness cache to its cache/ as XDG_CACHE_HOME, unless `env` names others.
     void launch(std::map<std::string, std::string> env = {}, std::vector<std::string> args = {});
     // Makes the private XDG_CONFIG_HOME (configHome) if there is none yet.
     void makeConfigHome();

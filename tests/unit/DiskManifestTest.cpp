@@ -6,6 +6,7 @@
 #include "platform/Resources.h"
 #include "tables/DiskTable.h"
 #include "tables/FontTable.h"
+#include "tables/LoudnessTable.h"
 #include "tables/WindowTable.h"
 #include "tests/support/OggFiles.h"
 #include "tests/support/SkinFiles.h"
@@ -213,7 +214,8 @@ std::vector<Case> cases() {
          {{3, "track 1 has no file"}, {3, "track 1 has no title"}}},
         {"UnknownKeys",
          "title = \"T\"\nscroler = \"TYPO\"\n[[tracks]]\nfile = \"music/a.ogg\"\ntitle = \"A\"\nlength = 3\n",
-         {{2, "unknown key 'scroler'; a disk has title, author, scroller, skin, font and [[tracks]]"},
+         {{2, "unknown key 'scroler'; a disk has title, author, scroller, skin, font, loudness, target "
+              "and [[tracks]]"},
           {6, "unknown key 'length'; a track has file, title and description"}}},
         {"WrongTypes",
          "title = 3\nauthor = true\n[[tracks]]\nfile = 1.5\ntitle = [\"A\"]\ndescription = \"ONE\"\n",
@@ -264,6 +266,19 @@ std::vector<Case> cases() {
         {"FontSheetMissing",
          "title = \"T\"\nfont = \"none.gif\"\n" + tracks(1),
          {{2, "'none.gif' does not exist"}}},
+        {"LoudnessUnknown",
+         "title = \"T\"\nloudness = \"loud\"\n" + tracks(1),
+         {{2, "loudness is \"track\", \"album\" or \"off\", not \"loud\""}}},
+        {"LoudnessNotText",
+         "title = \"T\"\nloudness = 1\n" + tracks(1),
+         {{2, "loudness must be a text in quotes, not a whole number"}}},
+        {"TargetNotNumber",
+         "title = \"T\"\ntarget = \"-14\"\n" + tracks(1),
+         {{2, "target must be a number of LUFS, not a text"}}},
+        {"TargetOutOfReach",
+         "title = \"T\"\ntarget = 3.5\n" + tracks(1),
+         {{2, "target 3.5 LUFS is out of reach"}}},
+        {"TargetNotANumber", "title = \"T\"\ntarget = nan\n" + tracks(1), {{2, "LUFS is out of reach"}}},
         {"SkinNotAFolder", "title = \"T\"\nskin = \"notafolder\"\n" + tracks(1), {{2, "is not a folder"}}},
         {"SkinMissing", "title = \"T\"\nskin = \"noskin\"\n" + tracks(1), {{2, "'noskin' does not exist"}}},
         {"SkinOutside", "title = \"T\"\nskin = \"elsewhere\"\n" + tracks(1), {{2, "leads out of the disk"}}},
@@ -464,6 +479,32 @@ TEST_F(DiskReadTest, ASkinWithARimOfNearKeyPixelsIsWarnedOf) {
         EXPECT_EQ(disk.warnings[0].what.rfind("warning: the skin has ", 0), 0u) << disk.warnings[0].what;
         EXPECT_NE(disk.warnings[0].what.find("most of them 255,254,252"), std::string::npos)
             << disk.warnings[0].what;
+    }
+}
+
+TEST_F(DiskReadTest, TheLevellingIsTheManifestsOrTheDefault) {
+    const double standard = tables::loudnessLimits.defaultTargetLufs;
+    struct Levelling {
+        std::string keys;
+        disk::LoudnessMode mode;
+        double targetLufs;
+    };
+    const Levelling cases[] = {
+        {"", disk::LoudnessMode::Track, standard},
+        {"loudness = \"track\"\n", disk::LoudnessMode::Track, standard},
+        {"loudness = \"album\"\n", disk::LoudnessMode::Album, standard},
+        {"loudness = \"off\"\ntarget = -16\n", disk::LoudnessMode::Off, -16.0},
+        {"target = -20.5\n", disk::LoudnessMode::Track, -20.5},
+    };
+    const fs::path root = fs::canonical(folder.root());
+    for (const Levelling& c : cases) {
+        writeFile(root / tables::manifestName, "title = \"T\"\n" + c.keys + tracks(1));
+        disk::Disk disk;
+        std::vector<disk::Problem> problems;
+        ASSERT_TRUE(disk::readDisk(root, disk, problems))
+            << c.keys << (problems.empty() ? "" : problems[0].what);
+        EXPECT_EQ(disk.loudness, c.mode) << c.keys;
+        EXPECT_EQ(disk.targetLufs, c.targetLufs) << c.keys;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/SessionState.h"
 #include "platform/Files.h"
+#include "tables/LoudnessTable.h"
 #include "tables/WindowTable.h"
 #include "tests/e2e/Musicdisk.h"
 #include "tests/support/OggFiles.h"
@@ -224,6 +225,11 @@ TEST_F(WineSmokeTest, AReleasedDiskPlaysFromEachArchive) {
     ASSERT_EQ(testsupport::runCommand(
                   {"unzip", "-q", (out / "Wine-A-Disk-windows.zip").string(), "-d", out.string()}),
               0);
+    // Each archive's disk carries its tracks' loudness, as the check measured it.
+    for (const char* unpacked : {"Wine-A-Disk-linux-x86_64", "Wine-A-Disk-windows"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(out / unpacked / "disk" /
+                                                     tables::loudnessCacheLimits.shippedFileName))
+            << unpacked;
     const std::string track = testsupport::decodeAll((disk / "music/sweep.ogg").string());
     windowTitle = "Wine: A Disk";
 

@@ -1,6 +1,8 @@
 #include "tools/trackgen/Loudness.h"
 
+#include "loudness/Meter.h"
 #include "tools/trackgen/Buffers.h"
+#include "tools/trackgen/Voice.h"
 
 #include <algorithm>
 #include <array>
@@ -10,41 +12,6 @@ namespace trackgen {
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-
-// BS.1770 filter stages, designed for any rate from their analogue prototypes.
-struct KWeighting {
-    constexpr static double shelfHz = 1681.974450955533, shelfGainDb = 3.999843853973347,
-                            shelfQ = 0.7071752369554196;
-    constexpr static double highPassHz = 38.13547087602444, highPassQ = 0.5003270373238773;
-    constexpr static double blockSeconds = 0.4, stepSeconds = 0.1;
-    constexpr static double absoluteGateLufs = -70.0, relativeGateLu = -10.0, offsetDb = -0.691;
-};
-
-struct Biquad {
-    double b0, b1, b2, a1, a2;
-    double z1 = 0.0, z2 = 0.0;
-
-    double run(double x) {
-        double y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
-};
-
-Biquad shelf(int rate) {
-    double k = std::tan(pi * KWeighting::shelfHz / rate), q = KWeighting::shelfQ;
-    double vh = std::pow(10.0, KWeighting::shelfGainDb / 20.0), vb = std::pow(vh, 0.4996667741545416);
-    double a0 = 1.0 + k / q + k * k;
-    return {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-            2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
-}
-
-Biquad highPass(int rate) {
-    double k = std::tan(pi * KWeighting::highPassHz / rate), q = KWeighting::highPassQ;
-    double a0 = 1.0 + k / q + k * k;
-    return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
-}
 
 // Interpolator taps: 4 phases of a 48-tap Kaiser-like (Blackman) windowed sinc, cut at 0.45 of
 // the input rate so the oversampled peaks are the band-limited signal's own.
@@ -86,69 +53,38 @@ float interpolatorBound() {
     return bound;
 }
 
-// Mean square of the K-weighted signal in every `stepSeconds`, summed over channels.
-std::vector<double> weightedPower(std::span<const float> interleaved, int channels, int rate,
-                                  double stepSeconds) {
-    long frames = static_cast<long>(interleaved.size()) / channels;
-    long step = std::max(1L, static_cast<long>(stepSeconds * rate));
-    long steps = frames / step;
-    std::vector<double> stepPower(static_cast<size_t>(steps), 0.0);
-    for (int c = 0; c < channels; ++c) {
-        Biquad a = shelf(rate), b = highPass(rate);
-        for (long s = 0; s < steps; ++s) {
-            double sum = 0.0;
-            for (long i = s * step; i < (s + 1) * step; ++i) {
-                double y = b.run(a.run(interleaved[static_cast<size_t>(i * channels + c)]));
-                sum += y * y;
-            }
-            stepPower[static_cast<size_t>(s)] += sum / static_cast<double>(step);
-        }
-    }
-    return stepPower;
-}
+constexpr double silenceLufs = -70.0; // the gate's floor, what silence reads
 
-double lufsOf(double power) {
-    return KWeighting::offsetDb + 10.0 * std::log10(std::max(power, 1e-20));
+double atLeastSilence(double lufs) {
+    return std::max(silenceLufs, lufs);
 }
 
 } // namespace
 
 double toDb(double amplitude) {
-    return 20.0 * std::log10(std::max(amplitude, 1e-12));
+    return loudness::toDb(amplitude);
 }
 
 double fromDb(double db) {
-    return std::pow(10.0, db / 20.0);
+    return loudness::fromDb(db);
 }
 
 double integratedLoudness(std::span<const float> interleaved, int channels, int rate) {
-    std::vector<double> stepPower = weightedPower(interleaved, channels, rate, KWeighting::stepSeconds);
-    long steps = static_cast<long>(stepPower.size());
-    int perBlock = static_cast<int>(std::lround(KWeighting::blockSeconds / KWeighting::stepSeconds));
-    std::vector<double> blocks;
-    for (long s = 0; s + perBlock <= steps; ++s) {
-        double sum = 0.0;
-        for (int j = 0; j < perBlock; ++j) sum += stepPower[static_cast<size_t>(s + j)];
-        blocks.push_back(sum / perBlock);
-    }
-    auto gatedMean = [&](double gate) {
-        double sum = 0.0;
-        int count = 0;
-        for (double p : blocks)
-            if (lufsOf(p) > gate) sum += p, ++count;
-        return count > 0 ? sum / count : 0.0;
-    };
-    double ungated = gatedMean(KWeighting::absoluteGateLufs);
-    if (ungated <= 0.0) return KWeighting::absoluteGateLufs;
-    double gated =
-        gatedMean(std::max(KWeighting::absoluteGateLufs, lufsOf(ungated) + KWeighting::relativeGateLu));
-    return std::max(KWeighting::absoluteGateLufs, lufsOf(gated));
+    loudness::Meter meter(channels, rate);
+    meter.add(interleaved.data(), static_cast<long>(interleaved.size()) / channels);
+    return atLeastSilence(meter.integratedLufs());
 }
 
 std::vector<double> loudnessEnvelope(std::span<const float> interleaved, int channels, int rate,
                                      double windowSeconds) {
-    std::vector<double> envelope = weightedPower(interleaved, channels, rate, windowSeconds);
-    for (double& p : envelope) p = std::max(KWeighting::absoluteGateLufs, lufsOf(p));
+    const long frames = static_cast<long>(interleaved.size()) / channels;
+    const long step = std::max(1L, static_cast<long>(windowSeconds * rate));
+    loudness::Meter meter(channels, rate, static_cast<double>(step) / rate);
+    std::vector<double> envelope;
+    for (long at = 0; at + step <= frames; at += step) {
+        meter.add(interleaved.data() + at * channels, step);
+        envelope.push_back(atLeastSilence(meter.windowLufs()));
+    }
     return envelope;
 }
 
@@ -197,9 +133,10 @@ void truePeakEnvelope(std::span<const float> interleaved, int channels, float fl
 }
 
 double truePeakDb(std::span<const float> interleaved, int channels) {
-    std::vector<float> envelope = truePeakEnvelope(interleaved, channels);
-    float peak = envelope.empty() ? 0.f : *std::max_element(envelope.begin(), envelope.end());
-    return toDb(peak);
+    // The rate only chooses libebur128's oversampling (four times under 96 kHz): the pieces' own.
+    loudness::Meter meter(channels, sampleRate);
+    meter.add(interleaved.data(), static_cast<long>(interleaved.size()) / channels);
+    return std::max(toDb(0.0), meter.truePeakDb());
 }
 
 } // namespace trackgen

@@ -1,9 +1,10 @@
-// Loudness and peak measurement of interleaved PCM, shared by the generator's normaliser and
+// Loudness and peak measurement of interleaved float PCM, shared by the generator's normaliser and
 // limiter and by the tests that check the finished tracks: one implementation of each figure.
 //
-// Integrated loudness follows ITU-R BS.1770-4 / EBU R128: K-weighting (a high shelf and a
-// high-pass), 400 ms blocks every 100 ms, an absolute gate at -70 LUFS and a relative gate 10 LU
-// under the ungated mean. True peak oversamples four times with a windowed-sinc interpolator.
+// The figures (integrated loudness, the loudness envelope, the true peak in dBTP) are the
+// project's one meter's (loudness/Meter.h, libebur128: EBU R128 / ITU-R BS.1770-4). The limiter's
+// detector, which needs each frame's own peak rather than a figure, oversamples four times with a
+// windowed-sinc interpolator of its own.
 // Pure functions of their input; safe to call from any thread.
 #pragma once
 
@@ -12,7 +13,8 @@
 
 namespace trackgen {
 
-// LUFS of `interleaved` (`channels` channels, left/right weighted 1); -70 for silence.
+// LUFS of `interleaved` (`channels` channels, left/right weighted 1, one channel counted twice);
+// -70 for silence.
 double integratedLoudness(std::span<const float> interleaved, int channels, int rate);
 
 // Loudness (LUFS, K-weighted, ungated, at least -70) of each whole `windowSeconds` of the piece:
@@ -28,7 +30,8 @@ std::vector<float> truePeakEnvelope(std::span<const float> interleaved, int chan
 void truePeakEnvelope(std::span<const float> interleaved, int channels, float floor,
                       std::vector<float>& envelope);
 
-// The largest value of truePeakEnvelope, in dB relative to full scale (dBTP).
+// The true peak of a piece at the generator's rate, in dB relative to full scale (dBTP); -240
+// for silence.
 double truePeakDb(std::span<const float> interleaved, int channels);
 
 double toDb(double amplitude);

@@ -7,14 +7,17 @@
 // decibels under the -1 dBTP ceiling that the decoded file must keep.
 #pragma once
 
+#include "tables/LoudnessTable.h"
+
 namespace trackgen {
 
 struct TrackTargets {
-    double loudnessLufs = -14.0;
+    double loudnessLufs = tables::loudnessLimits.defaultTargetLufs; // where the player levels to
+
     double loudnessToleranceLu = 1.0; // each track's distance from the target
     double loudnessSpreadLu = 1.5;    // loudest minus quietest of the six
-    double truePeakCeilingDb = -1.0;  // dBTP of the decoded file
-    double limiterCeilingDb = -4.0;   // what the generator's limiter holds before encoding
+    double truePeakCeilingDb = tables::loudnessLimits.truePeakCeilingDb; // dBTP of the decoded file
+    double limiterCeilingDb = -4.0; // what the generator's limiter holds before encoding
     double minSeconds = 150.0, maxSeconds = 240.0;
     double maxDc = 0.001; // mean of each channel
     double minCorrelation = 0.5, maxCorrelation = 0.93;
