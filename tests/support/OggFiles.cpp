@@ -1,5 +1,7 @@
 #include "tests/support/OggFiles.h"
 
+#include "loudness/Meter.h"
+#include "tables/LoudnessTable.h"
 #include "tools/oggenc/OggEncoder.h"
 
 #include <algorithm>
@@ -35,6 +37,14 @@ void writeTone(const std::string& path, long rate, int channels, long frames, bo
             samples[static_cast<size_t>(i * channels + c)] = static_cast<float>(
                 0.3 * std::sin(2 * M_PI * (220.0 + 110.0 * c) * t) + 0.2 * std::sin(2 * M_PI * 330.0 * t));
         }
+    // At the disk's loudness, so the musicdisk plays the tone as decoded, sample for sample.
+    loudness::Meter meter(channels, rate);
+    meter.add(samples.data(), frames);
+    if (const double lufs = meter.integratedLufs(); std::isfinite(lufs)) {
+        const float gain =
+            static_cast<float>(loudness::fromDb(tables::loudnessLimits.defaultTargetLufs - lufs));
+        for (float& s : samples) s *= gain;
+    }
     OggEncoder encoder(path, channels, rate, 0.4f, append ? 2 : 1, append);
     encoder.write(samples.data(), frames);
     encoder.finish();

@@ -21,7 +21,8 @@ class TempDir {
 };
 
 // `frames` frames of a chord of sines (different on each channel) at `rate`, its frequencies
-// scaled by `pitch`; appended as a new link of a chained stream when `append` is set.
+// scaled by `pitch`, at the disk's default loudness (tables::loudnessLimits: the musicdisk plays
+// it as decoded); appended as a new link of a chained stream when `append` is set.
 void writeTone(const std::string& path, long rate, int channels, long frames, bool append = false,
                double pitch = 1.0);
 // `frames` frames of a rising sweep (200 Hz to 2 kHz, a little apart on each channel): no stretch

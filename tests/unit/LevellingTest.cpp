@@ -152,3 +152,38 @@ TEST(GainRuleTest, SilenceAndTracksAtTheTargetPlayAsTheyAre) {
 }
 
 } // namespace
+
+namespace {
+
+// The tests' tone fixtures (OggFiles.h) sit at the target, at any rate, channel count and pitch,
+// so that the musicdisk plays them as decoded and the tests can compare what it plays sample for
+// sample.
+TEST(LevellingTest, TheTestsToneFixturesPlayAsDecoded) {
+    struct Tone {
+        long rate;
+        int channels;
+        double pitch;
+    };
+    const Tone tones[] = {{44100, 2, 1.0}, {44100, 2, 1.5}, {44100, 2, 2.75},
+                          {22050, 1, 1.0}, {48000, 2, 2.0}, {8000, 1, 1.0}};
+    testsupport::TempDir folder, cache;
+    disk::Disk disk;
+    disk.folder = folder.path("");
+    for (const Tone& t : tones) {
+        const std::string name = std::to_string(t.rate) + "-" + std::to_string(t.channels) + "-" +
+                                 std::to_string(t.pitch) + ".ogg";
+        testsupport::writeTone(folder.path(name), t.rate, t.channels, 2 * t.rate, false, t.pitch);
+        disk.tracks.push_back({name, folder.path(name), "T", {}, 1});
+    }
+    loudness::LoudnessBook book(cache.path(""), false);
+    book.setDisk(disk);
+    book.measureAll();
+    for (const disk::Track& track : disk.tracks) {
+        const loudness::LoudnessBook::Report report = book.reportFor(track.path.string());
+        EXPECT_EQ(book.gainFor(track.path.string()), 1.0f)
+            << track.file << ": " << (report.figures ? report.figures->integratedLufs : 0.0) << " LUFS "
+            << report.failure;
+    }
+}
+
+} // namespace
