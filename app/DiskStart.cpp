@@ -4,6 +4,7 @@
 #include "audio/decoders/Decoder.h"
 #include "disk/BuiltInDisk.h"
 #include "disk/Manifest.h"
+#include "platform/ShownText.h"
 #include "tables/AudioTable.h"
 #include "tables/DiskTable.h"
 
@@ -60,11 +61,13 @@ std::vector<disk::Problem> trackProblems(const disk::Disk& disk) {
         std::error_code missing;
         if (!fs::is_regular_file(track.path, missing)) continue; // the manifest's reading said so
         std::string reason;
-        const audio::DecoderOptions options{tables::waveOutDefaults.sampleRate};
+        const audio::DecoderOptions options{tables::waveOutDefaults.sampleRate, nullptr, true};
         std::unique_ptr<audio::Decoder> decoder =
             audio::openDecoder(track.path.string().c_str(), options, reason);
         if (decoder == nullptr)
             problems.push_back({track.line, track.file + " cannot be played: " + reason});
+        else if (decoder->checkedAtOpen())
+            continue; // a module: read whole and checked by the open, its length known without playing
         else if (std::string damage = decodeProblem(*decoder); !damage.empty())
             problems.push_back({track.line, track.file + " ends early: " + damage});
     }
@@ -84,7 +87,9 @@ void sayProblems(const std::vector<disk::Problem>& problems) {
 
 disk::Disk findBuiltInDisk() {
     std::error_code error;
-    return disk::builtInDisk(fs::absolute(findTrackFolder(builtInFileNames()), error).parent_path());
+    // Resolved as a disk's folder is: the player opens only paths with no link on their way.
+    const fs::path folder = fs::absolute(findTrackFolder(builtInFileNames()), error).parent_path();
+    return disk::builtInDisk(fs::weakly_canonical(folder, error));
 }
 
 int prepareDisk(const std::string& named, bool check, disk::Disk& disk, bool& builtIn) {
@@ -106,10 +111,11 @@ int prepareDisk(const std::string& named, bool check, disk::Disk& disk, bool& bu
                          [](const disk::Problem& a, const disk::Problem& b) { return a.line < b.line; });
     }
     sayProblems(problems);
+    sayProblems(disk.warnings);
     if (!problems.empty()) return DiskStartTable::statusProblems;
     if (!check) return -1;
-    std::printf("%s: a sound disk of %zu track%s\n", disk.folder.string().c_str(), disk.tracks.size(),
-                disk.tracks.size() == 1 ? "" : "s");
+    std::printf("%s: a sound disk of %zu track%s\n", platform::shownText(disk.folder.string()).c_str(),
+                disk.tracks.size(), disk.tracks.size() == 1 ? "" : "s");
     return DiskStartTable::statusSound;
 }
 

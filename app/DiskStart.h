@@ -4,9 +4,11 @@
 // in the working folder, then disk/ beside the executable, each when it holds a disk.toml; and
 // otherwise the built-in disk, its tracks where the track lookup finds them (TrackFolder.h).
 // A disk named or found is read before any window opens: when it has problems, each is said on
-// stderr as "disk.toml:LINE: what is wrong" and the start ends with status 2. The check reads the
-// disk the same way, then opens and decodes every track to its end, says every problem so, and
-// ends with 0 for a sound disk and 2 otherwise.
+// stderr as "disk.toml:LINE: what is wrong" and the start ends with status 2; its warnings are
+// said the same way ("disk.toml:LINE: warning: ...") and change nothing. The check reads the
+// disk the same way, then opens and decodes every track to its end (but a module, which its open
+// reads whole, and whose length is known without playing it), says every problem so, and ends
+// with 0 for a sound disk and 2 otherwise. What the lines quote is shown escaped (ShownText.h).
 // Thread rule: user-interface thread, at start-up.
 #pragma once
 
@@ -32,7 +34,7 @@ std::optional<std::filesystem::path> chooseDisk(const std::string& named,
                                                 const std::filesystem::path& executableDir);
 
 // The problems of the disk's tracks as the player meets them: every file opened with the decoder
-// its content asks for and decoded to its end.
+// its content asks for (only while no link stands on its resolved path) and decoded to its end.
 std::vector<disk::Problem> trackProblems(const disk::Disk& disk);
 
 // Reads the disk this run plays into `disk` (`builtIn` when none was named or found; its tracks

@@ -2,10 +2,10 @@
 // (DiskStart.h). A sound disk takes the place of the one that plays: the playlist, the texts, the
 // scroller, the skin, the window's title and what the media controls are told, and its first
 // track plays (the one that played stops as at any switch). A disk with problems says each on
-// stderr as "disk.toml:LINE: what is wrong", shows them in a box nobody waits for, and the disk
-// that plays goes on. Anything else dropped (a file that is not a disk.toml, a folder without
-// one) is said in one line and changes nothing.
-// Thread rule: user-interface thread only.
+// stderr as "disk.toml:LINE: what is wrong", shows them in a box nobody waits for (unless one is
+// up already: see MessageBox.h), and the disk that plays goes on. Anything else dropped (a file that is not a
+// disk.toml, a folder without one) is said in one line and changes nothing. Thread rule: user-interface
+// thread only.
 #include "app/AppWindow.h"
 #include "app/DiskStart.h"
 #include "disk/Manifest.h"

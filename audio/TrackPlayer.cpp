@@ -84,7 +84,7 @@ void TrackPlayer::openTrack(const char* path, const std::atomic<bool>* cancel) {
     lengthMicroseconds = 0;
     playedMicroseconds = 0;
     driver.setDefaults();
-    decoder = openDecoder(path, DecoderOptions{driver.sampleRate, cancel}, openFailure);
+    decoder = openDecoder(path, DecoderOptions{driver.sampleRate, cancel, true}, openFailure);
     if (decoder == nullptr) return;
     openFailure.clear();
     decoderPath = path;

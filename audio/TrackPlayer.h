@@ -34,7 +34,9 @@ namespace audio {
 
 class TrackPlayer {
   public:
-    // `cancel`, when given, calls the open off from another thread (see Decoder.h).
+    // `cancel`, when given, calls the open off from another thread (see Decoder.h). `path` is
+    // opened only if no symbolic link stands on its way (DecoderOptions::resolvedPath): a disk's
+    // paths are resolved when it is read, and a track swapped for a link since is refused.
     void openTrack(const char* path, const std::atomic<bool>* cancel = nullptr);
     void stopTrack();
     void toggleMute();

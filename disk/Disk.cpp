@@ -1,11 +1,13 @@
 #include "disk/Disk.h"
 
+#include "platform/ShownText.h"
 #include "tables/DiskTable.h"
 
 namespace disk {
 
 std::string describe(const Problem& problem) {
-    return std::string(tables::manifestName) + ":" + std::to_string(problem.line) + ": " + problem.what;
+    return std::string(tables::manifestName) + ":" + std::to_string(problem.line) + ": " +
+           platform::shownText(problem.what);
 }
 
 std::string descriptionText(const Track& track) {

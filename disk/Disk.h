@@ -1,18 +1,25 @@
 // A disk: the folder a musician makes, as its manifest (disk.toml) describes it. Its title names
 // the window and the album, the author the artist, the scroller is the credits' text, the skin an
-// optional folder of the six skin pictures, and the tracks the list in order: each a file inside
-// the folder, the title the list shows and up to three lines of description.
+// optional folder of the six skin pictures, the font an optional font sheet, and the tracks the list in
+// order: each a file inside the folder, the title the list shows and up to three lines of description.
 //
-// Every path here is resolved and inside the disk's folder; every text the bitmap font draws
-// (track titles, descriptions, the scroller) holds only characters it shows.
+// Every path here is resolved and inside the disk's folder; every text the font draws (track
+// titles, descriptions, the scroller) holds only characters it shows.
 // A manifest's problems are told as "disk.toml:LINE: what is wrong", one line each.
 #pragma once
+
+#include "font/Font.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace disk {
+
+struct Problem {
+    int line; // 1 for the manifest as a whole (a missing key, a file that cannot be read)
+    std::string what;
+};
 
 struct Track {
     std::string file;           // as the manifest spells it, relative to the disk's folder
@@ -28,15 +35,15 @@ struct Disk {
     std::string author;         // empty when the manifest names none
     std::string scroller;       // empty when the manifest has none
     std::filesystem::path skin; // resolved; empty when the built-in skin is worn
+    render::Font font;          // the disk's font sheet's; no pixels when the built-in font draws
     std::vector<Track> tracks;
+    // What is not wrong but likely not meant (a skin whose key colour a tint moved), said on
+    // stderr without refusing the disk.
+    std::vector<Problem> warnings;
 };
 
-struct Problem {
-    int line; // 1 for the manifest as a whole (a missing key, a file that cannot be read)
-    std::string what;
-};
-
-// "disk.toml:LINE: what".
+// "disk.toml:LINE: what", its control characters escaped (platform/ShownText.h): the problem
+// quotes the manifest's texts and paths, which a stranger's disk may fill with terminal escapes.
 std::string describe(const Problem& problem);
 
 // The description as the scene draws it: the lines joined by newlines.

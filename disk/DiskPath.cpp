@@ -1,6 +1,7 @@
 #include "disk/DiskPath.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace disk {
 
@@ -15,6 +16,33 @@ std::string quote(std::string_view text) {
 bool within(const fs::path& folder, const fs::path& resolved) {
     auto [end, _] = std::mismatch(folder.begin(), folder.end(), resolved.begin(), resolved.end());
     return end == folder.end();
+}
+
+// Whether Windows keeps `name` for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9), in
+// any case and with any extension ("nul.ogg", "Con.tar.gz"), spaces before the extension too.
+bool windowsDeviceName(std::string_view name) {
+    std::string base(name.substr(0, name.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+    return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' &&
+           base[3] <= '9';
+}
+
+// Why Windows cannot open the file or folder `name` (one part of a path), or empty.
+std::string windowsPartProblem(std::string_view name) {
+    if (windowsDeviceName(name)) return "Windows keeps the name '" + std::string(name) + "' for a device";
+    if (name.back() == '.' || name.back() == ' ')
+        return "Windows drops a name's last '" + std::string(1, name.back()) + "' ('" + std::string(name) +
+               "')";
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("<>:\"|?*").find(c) != std::string_view::npos)
+            return "Windows allows no " +
+                   (static_cast<unsigned char>(c) < 0x20 ? std::string("control character")
+                                                         : "'" + std::string(1, c) + "'") +
+                   " in a name";
+    return {};
 }
 
 } // namespace
@@ -43,16 +71,27 @@ bool resolveInside(const fs::path& folder, std::string_view relative, fs::path& 
         reason = quote(relative) + " climbs out with \"..\"; paths stay inside the disk's folder";
         return false;
     }
+    for (std::size_t begin = 0; begin <= relative.size();) {
+        const std::size_t end = std::min(relative.find('/', begin), relative.size());
+        if (end > begin && relative.substr(begin, end - begin) != ".")
+            if (std::string why = windowsPartProblem(relative.substr(begin, end - begin)); !why.empty()) {
+                reason = quote(relative) + ": " + why + ", so the disk would not play there";
+                return false;
+            }
+        begin = end + 1;
+    }
+    // Nothing is resolved for a path that leads out: no caller may open what lies outside.
     std::error_code error;
-    resolved = fs::weakly_canonical(folder / path, error);
+    const fs::path found = fs::weakly_canonical(folder / path, error);
     if (error) {
         reason = quote(relative) + ": " + error.message();
         return false;
     }
-    if (!within(folder, resolved)) {
+    if (!within(folder, found)) {
         reason = quote(relative) + " leads out of the disk's folder through a symbolic link";
         return false;
     }
+    resolved = found;
     return true;
 }
 

@@ -14,8 +14,10 @@ namespace disk {
 std::filesystem::path utf8Path(std::string_view text);
 
 // `relative` resolved against `folder` (itself resolved), symbolic links followed. False with
-// the reason when the path is empty, absolute, uses '\', climbs out with "..", or leads out of
-// the folder.
+// the reason, and `resolved` left as it was, when the path is empty, absolute, uses '\', climbs
+// out with "..", names a file Windows cannot open (a device name such as "nul.ogg", a last '.'
+// or space, a control character or one of <>:"|?*, in any of its parts: the disk ships for
+// Windows too), or leads out of the folder.
 bool resolveInside(const std::filesystem::path& folder, std::string_view relative,
                    std::filesystem::path& resolved, std::string& reason);
 

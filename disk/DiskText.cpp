@@ -1,68 +1,62 @@
 #include "disk/DiskText.h"
 
 #include "font/FontCharacters.h"
+#include "font/Utf8.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace disk {
 namespace {
 
-bool continuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The code point that begins at `at`, moving `at` past it (a stray byte counts as one).
-std::uint32_t nextCodePoint(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    std::uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 0; i < extra && at < text.size() && continuation(static_cast<unsigned char>(text[at])); ++i)
-        code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    return code;
-}
-
-std::string quoted(std::string_view text, std::size_t begin, std::size_t end, std::uint32_t code) {
+std::string codePoint(char32_t code) {
     char point[16];
     std::snprintf(point, sizeof point, "U+%04X", static_cast<unsigned>(code));
-    const bool printable = code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0);
-    return printable ? "'" + std::string(text.substr(begin, end - begin)) + "' (" + point + ")" : point;
+    return point;
 }
 
-// The characters besides letters, digits and the space that the font shows, as the font says.
-std::string fontPunctuation() {
-    std::string marks;
-    for (int c = '!'; c < 0x7F; ++c)
-        if (render::fontShows(static_cast<unsigned char>(c)) && std::isalnum(c) == 0)
-            marks += static_cast<char>(c);
-    return marks;
+bool printable(char32_t code) {
+    return code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0);
+}
+
+std::string quoted(std::string_view text, std::size_t begin, std::size_t end, char32_t code) {
+    return printable(code)
+               ? "'" + std::string(text.substr(begin, end - begin)) + "' (" + codePoint(code) + ")"
+               : codePoint(code);
 }
 
 } // namespace
 
 std::size_t characterCount(std::string_view text) {
     std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); ++count) nextCodePoint(text, at);
+    for (std::size_t at = 0; at < text.size(); ++count) render::nextCodePoint(text, at);
     return count;
 }
 
-std::string fontProblem(std::string_view text) {
+std::string fontProblem(std::string_view text, const render::Font& font) {
+    std::vector<char32_t> missing;
+    std::string shown, points;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t begin = at;
-        const std::uint32_t code = nextCodePoint(text, at);
-        if (code < 0x80 && render::fontShows(static_cast<unsigned char>(code))) continue;
-        return quoted(text, begin, at, code) + " is not in the bitmap font, which has letters (lower case " +
-               "as small capitals), digits, the space and " + fontPunctuation();
+        const char32_t code = render::nextCodePoint(text, at);
+        if (render::fontShows(code, font) || std::find(missing.begin(), missing.end(), code) != missing.end())
+            continue;
+        missing.push_back(code);
+        // A control character is named by its code point alone.
+        if (printable(code))
+            shown += (shown.empty() ? "\"" : ", \"") + std::string(text.substr(begin, at - begin)) + "\"";
+        points += (points.empty() ? "" : ", ") + codePoint(code);
     }
-    return {};
+    if (missing.empty()) return {};
+    return "the font has no " + (shown.empty() ? points : shown + " (" + points + ")");
 }
 
 std::string controlProblem(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        const std::uint32_t code = nextCodePoint(text, at);
-        if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0))
-            return "a control character (" + quoted(text, at, at, code) + ")";
+        const char32_t code = render::nextCodePoint(text, at);
+        if (!printable(code)) return "a control character (" + quoted(text, at, at, code) + ")";
     }
     return {};
 }

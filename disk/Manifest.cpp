@@ -52,21 +52,30 @@ class Reader {
         : folder(folder), disk(disk), problems(problems) {}
 
     void read(const toml::table& root) {
-        unknownKeys(root, {"title", "author", "scroller", "skin", "tracks"},
+        unknownKeys(root, {"title", "author", "scroller", "skin", "font", "tracks"},
                     "a disk has title, author, "
-                    "scroller, skin and [[tracks]]");
+                    "scroller, skin, font and [[tracks]]");
         if (text(root, "title", "the disk", true, disk.title)) {
             if (disk.title.empty()) problem(root["title"].node(), "the disk's title is empty");
             checkControl(root["title"].node(), "the disk's title", disk.title);
         }
         if (text(root, "author", "the disk", false, disk.author))
             checkControl(root["author"].node(), "the author", disk.author);
+        std::string font;
+        if (text(root, "font", "the disk", false, font))
+            if (std::string what = fontSheetProblem(folder, font, disk.font); !what.empty()) {
+                problem(root["font"].node(), what);
+                fontKnown = false;
+            }
         if (text(root, "scroller", "the disk", false, disk.scroller))
             checkFont(root["scroller"].node(), "the scroller", disk.scroller);
         std::string skin;
-        if (text(root, "skin", "the disk", false, skin))
-            for (std::string& what : skinProblems(folder, skin, disk.skin))
+        std::vector<std::string> warnings;
+        if (text(root, "skin", "the disk", false, skin)) {
+            for (std::string& what : skinProblems(folder, skin, disk.skin, warnings))
                 problem(root["skin"].node(), what);
+            for (std::string& what : warnings) disk.warnings.push_back({lineOf(*root["skin"].node()), what});
+        }
         tracks(root);
     }
 
@@ -74,6 +83,8 @@ class Reader {
     const fs::path& folder;
     Disk& disk;
     std::vector<Problem>& problems;
+    // False when the font sheet cannot be read: the texts are not checked against a font then.
+    bool fontKnown = true;
 
     void problem(const toml::node* node, std::string what) {
         problems.push_back({node != nullptr ? lineOf(*node) : 1, std::move(what)});
@@ -111,7 +122,10 @@ class Reader {
     }
 
     void checkFont(const toml::node* node, const std::string& what, const std::string& value) {
-        if (std::string reason = fontProblem(value); !reason.empty()) problem(node, what + ": " + reason);
+        if (!fontKnown) return;
+        const render::Font& font = disk.font.pixels.empty() ? render::builtInFont() : disk.font;
+        if (std::string reason = fontProblem(value, font); !reason.empty())
+            problem(node, what + ": " + reason);
     }
 
     // `what` names the text ("the title of track 2"); `place` where it is shown.

@@ -1,5 +1,7 @@
 #include "disk/TomlShield.h"
 
+#include "tables/DiskTable.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -68,6 +70,39 @@ Place step(std::string_view text, std::size_t& at, Place place, std::string& out
     return place;
 }
 
+// How deep the text outside strings nests: the dots of the key (or number) being read, and the
+// brackets and braces open. A key's quoted parts are strings, read between its dots.
+class Nesting {
+  public:
+    // Takes the ASCII byte `c` met outside any string; false with the reason when it nests too deep.
+    bool take(char c, std::string& reason) {
+        const tables::ManifestNesting& limits = tables::manifestNesting;
+        if (c == '.') {
+            if (++dots < limits.keyParts) return true;
+            reason = "a key of more than " + std::to_string(limits.keyParts) +
+                     " parts; a disk's keys have one or two (\"title\", \"tracks\")";
+            return false;
+        }
+        if (!inKey(c)) dots = 0;
+        if (c == '[' || c == '{') {
+            if (++depth <= limits.depth) return true;
+            reason = "lists and tables nested more than " + std::to_string(limits.depth) +
+                     " deep; a disk's values nest two deep";
+            return false;
+        }
+        if ((c == ']' || c == '}') && depth > 0) --depth;
+        return true;
+    }
+
+  private:
+    int dots = 0, depth = 0;
+
+    static bool inKey(char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == ' ' || c == '\t' || c == '"' || c == '\'';
+    }
+};
+
 } // namespace
 
 bool tomlCannotClassify(char32_t code) {
@@ -84,9 +119,11 @@ bool shieldForToml(std::string_view text, std::string& shielded, int& line, std:
     shielded.clear();
     line = 1;
     Place place = Place::outside;
+    Nesting nesting;
     for (std::size_t at = 0; at < text.size();) {
         if (text[at] == '\n') ++line;
         if (static_cast<unsigned char>(text[at]) < 0x80) {
+            if (place == Place::outside && !nesting.take(text[at], reason)) return false;
             place = step(text, at, place, shielded);
             continue;
         }

@@ -5,6 +5,9 @@
 // The manifest is handed to toml++ with no such character left: inside "..." strings each
 // becomes its \uXXXX escape (the same text once parsed), inside comments a '?', and one in a
 // '...' string or outside any string is a problem told at its line.
+// It also keeps toml++'s recursion bounded: a dotted key or a table header of more parts than
+// tables::manifestNesting allows, or lists and tables nested deeper, is a problem told at its
+// line before the parser (which would overflow the stack on one of 100,000 parts) sees it.
 #pragma once
 
 #include <string>
@@ -16,7 +19,7 @@ namespace disk {
 bool tomlCannotClassify(char32_t code);
 
 // `text` rewritten so that no such character is left; false with the line and reason when one
-// cannot be rewritten.
+// cannot be rewritten, or when the text nests too deep.
 bool shieldForToml(std::string_view text, std::string& shielded, int& line, std::string& reason);
 
 } // namespace disk

@@ -2,13 +2,19 @@
 // the order they are sent to OpenGL (top left, bottom left, bottom right, top right; counter-
 // clockwise on the screen, whose y runs down), so they survive back-face culling.
 //
-// The pen starts at (x, y), y being the bottom edge of the first line. A space moves it 8 pixels
-// whatever the size. Codes above 90 are drawn narrow, one pixel less wide, with the glyph of the
-// code 32 lower (lower case shows as narrow capitals). A newline moves the pen down by the last
-// glyph width plus 2 and back to the left edge, and is itself laid out as an (invisible) glyph.
+// The text is UTF-8, laid out a code point at a time. The pen starts at (x, y), y being the bottom
+// edge of the first line. A space (and a no-break space) moves it 8 pixels whatever the size.
+// Each other character is drawn from the cell and at the width its font gives (font/Font.h):
+// capitals and the signs up to `Z` at full width, the rest one pixel narrower (in the built-in
+// font lower case shows as narrow capitals). A cell whose glyph stands two rows lower, below its
+// accent, is drawn a quarter of the size higher, so its letter stands on the line. A newline
+// moves the pen down by the last glyph width plus 2 and back to the left edge, and is itself
+// laid out as an (invisible) glyph.
 // Wavy text moves only the y of each corner: the top corners by A cos(X / 8 + phase), the bottom
 // corners by A sin(X / 8 + phase), X being the corner's own x.
 #pragma once
+
+#include "font/Font.h"
 
 #include <vector>
 
@@ -24,6 +30,7 @@ struct Wave {
     float amplitude = 0;
 };
 
-void layoutText(std::vector<TextVertex>& quads, int x, int y, float size, const char* text, const Wave& wave);
+void layoutText(std::vector<TextVertex>& quads, int x, int y, float size, const char* text, const Wave& wave,
+                FontKind font = FontKind::builtIn);
 
 } // namespace render

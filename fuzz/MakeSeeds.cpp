@@ -5,6 +5,7 @@
 //   make_fuzz_seeds FOLDER   (FOLDER/track, gif, text, decoder and disk are made)
 #include "disk/BuiltInDisk.h"
 #include "platform/Resources.h"
+#include "tables/DiskTable.h"
 #include "tests/support/TrackFiles.h"
 #include "tools/oggenc/OggEncoder.h"
 
@@ -49,6 +50,26 @@ void writeDecoderSeeds(const std::filesystem::path& folder) {
         fs::copy_file(track.path(), folder / track.path().filename(), error);
 }
 
+// Manifests that nest deep: a dotted key and a table header of 100,000 parts (which once
+// overflowed the TOML parser's stack), and keys and inline tables as deep as a manifest may nest.
+void writeDeepSeeds(const std::filesystem::path& folder) {
+    auto parts = [](int count) {
+        std::string key = "a";
+        for (int i = 1; i < count; ++i) key += ".a";
+        return key;
+    };
+    const tables::ManifestNesting& nesting = tables::manifestNesting;
+    std::ofstream(folder / "deep-key.toml") << "title = 'T'\n" << parts(100000) << " = 1\n";
+    std::ofstream(folder / "deep-header.toml") << "title = 'T'\n[" << parts(100000) << "]\n";
+    std::string value = "1";
+    for (int depth = 1; depth < nesting.depth; ++depth)
+        value = "{" + parts(nesting.keyParts) + " = " + value + "}";
+    std::ofstream(folder / "deep-inline.toml") << "title = 'T'\n[" << parts(nesting.keyParts) << "]\n"
+                                               << parts(nesting.keyParts) << " = " << value << "\n";
+    std::ofstream(folder / "deep-list.toml")
+        << "title = 'T'\nx = " << std::string(100000, '[') << std::string(100000, ']') << "\n";
+}
+
 void writeDiskSeeds(const std::filesystem::path& folder) {
     std::filesystem::copy_file(GLASSWING_SOURCE_DIR "/data/disk/disk.toml", folder / "builtin.toml",
                                std::filesystem::copy_options::overwrite_existing);
@@ -58,6 +79,7 @@ void writeDiskSeeds(const std::filesystem::path& folder) {
            "description = [\"LINE ONE\", \"LINE TWO\", \"-LINE THREE\"]\n";
     std::ofstream(folder / "inline.toml")
         << "title = 'T'\ntracks = [{file = '../x', title = 3}, {description = []}]\n";
+    writeDeepSeeds(folder);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // File services whose system calls differ: where the running executable lies, where the program
 // keeps its own files, replacing a small file in one step, opening a file only if it is a
-// regular one, and positions in a file past 2 GiB (a long is 32 bits on Windows).
+// regular one, or only a file reached with no symbolic link on its way, and positions in a file
+// past 2 GiB (a long is 32 bits on Windows).
 // Thread rule: any thread. Limits: replaceFile is meant for small files (it writes in one piece).
 #pragma once
 
@@ -53,5 +54,12 @@ bool seekFile(std::FILE* file, std::int64_t offset, int whence);
 
 // The position of `file` in bytes from its start; -1 when the system cannot tell.
 std::int64_t filePosition(std::FILE* file);
+
+// The same, only if `path` (absolute, every symbolic link on it resolved when a disk was read)
+// still leads to the file with no link on its way: a track swapped for a link, or one of its
+// folders, since the disk was read is refused rather than followed to wherever it leads. The
+// file opened is the one checked (on Linux its descriptor's own path), so no swap between the
+// check and the open gets through.
+std::FILE* openResolvedFile(const char* path, std::string& reason);
 
 } // namespace platform

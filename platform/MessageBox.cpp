@@ -1,5 +1,8 @@
-// What every system's message boxes share: the tests' sink, and showing each box once per run.
+// What every system's message boxes share: the tests' sink, showing each box once per run and
+// one at a time, its text escaped.
 #include "platform/MessageBox.h"
+
+#include "platform/ShownText.h"
 
 #include <mutex>
 #include <set>
@@ -21,12 +24,15 @@ void setMessageBoxSink(MessageBoxSink newSink) {
 }
 
 void messageBox(const char* caption, const char* text) {
+    std::pair<std::string, std::string> box{shownText(caption), shownText(text, true)};
     std::lock_guard lock(boxMutex);
     if (sink) {
-        sink(caption, text);
+        sink(box.first, box.second);
         return;
     }
-    if (shown.emplace(caption, text).second) showBoxAside(caption, text);
+    if (boxAsideUp() || shown.count(box) != 0) return;
+    showBoxAside(box.first, box.second);
+    shown.insert(std::move(box));
 }
 
 void closeMessageBoxes() {

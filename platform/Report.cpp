@@ -1,19 +1,21 @@
 #include "platform/Report.h"
 
 #include "platform/MessageBox.h"
+#include "platform/ShownText.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace platform {
 namespace {
 
-// Formats the text and writes the line; the formatted text stays in `text` for a box.
+// Formats the text and writes the line, its control characters escaped (the text names paths
+// and a disk's words); the formatted text stays in `text` for a box.
 void writeLine(char (&text)[1024], const char* subsystem, const char* format, va_list arguments) {
     std::vsnprintf(text, sizeof text, format, arguments);
-    char line[1200];
-    std::snprintf(line, sizeof line, "Glasswing: %s: %s\n", subsystem, text);
-    std::fputs(line, stderr);
+    const std::string line = "Glasswing: " + std::string(subsystem) + ": " + shownText(text) + "\n";
+    std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
 }
 

@@ -3,7 +3,8 @@
 // Each report is one line on stderr, "Glasswing: SUBSYSTEM: text", with a subsystem prefix
 // (APP, AUDIO, RENDER, PLATFORM) that says where it came from. Where the behaviour calls for a
 // dialog, reportInBox also shows the text in a box with the given caption that nobody waits for
-// (platform MessageBox: the dialog, or the tests' sink). Text longer than 1023 characters is cut.
+// (platform MessageBox: the dialog, or the tests' sink). Text longer than 1023 characters is cut;
+// its control characters are shown escaped (ShownText.h), as it often names a path or a disk's words.
 // Thread rule: any thread; a line is written whole (one fputs of a finished line).
 #pragma once
 

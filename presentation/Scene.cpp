@@ -1,6 +1,7 @@
 #include "presentation/Scene.h"
 
 #include "font/BitmapFont.h"
+#include "tables/FontTable.h"
 #include "tables/SceneTable.h"
 
 #include <GL/gl.h>
@@ -14,10 +15,13 @@ void setupRenderer(render::GlRenderer& renderer, render::TextureImage& fontImage
     renderer.createContext();
     renderer.initState();
 
-    render::bitmapFont.paintGlyphs(fontImage.pixels.data());
+    fontImage.width = tables::fontImageWidth;
+    fontImage.height = tables::fontImageHeight;
+    fontImage.pixels = render::builtInFont().pixels;
     fontImage.bitsPerPixel = 0; // the alpha-only path: text takes its colour from glColor
     renderer.uploadTexture(fontImage, false);
     renderer.fontTexture = fontImage.textureName;
+    renderer.fontKind = render::FontKind::builtIn;
 
     renderer.camera = sceneCamera();
     renderer.applyCamera();
@@ -43,6 +47,17 @@ void Scene::release() {
     renderer->release();
     renderer.reset();
     gl.renderer = nullptr;
+}
+
+void Scene::useFont(const render::Font& font) {
+    if (renderer == nullptr || (renderer->fontKind == font.kind && fontImage.pixels == font.pixels)) return;
+    fontImage.pixels = font.pixels;
+    const GLuint previous = fontImage.textureName;
+    glDeleteTextures(1, &previous);
+    renderer->uploadTexture(fontImage, false);
+    renderer->fontTexture = fontImage.textureName;
+    renderer->fontKind = font.kind;
+    layers.forgetKept();
 }
 
 void Scene::drawScene(const SceneView& view) {

@@ -14,8 +14,10 @@
 
 #include "presentation/SceneDrawing.h"
 #include "presentation/SceneLayers.h"
+#include "font/Font.h"
 #include "render/GlRenderer.h"
 #include "render/TextureImage.h"
+#include "tables/FontTable.h"
 
 #include <memory>
 
@@ -33,9 +35,11 @@ class Scene {
     void drawScene(const SceneView& view);
     // Releases the renderer's context; the scene draws nothing after.
     void release();
+    // Draws the texts in `font` from now on (a disk's own, or the built-in one): uploaded anew.
+    void useFont(const render::Font& font);
 
     std::unique_ptr<render::GlRenderer> renderer;
-    render::TextureImage fontImage{128, 64, 8};
+    render::TextureImage fontImage{tables::fontImageWidth, tables::fontImageHeight, 8};
     std::unique_ptr<render::TextureImage> glowTexture;
     SceneLayers layers;
 
@@ -44,8 +48,8 @@ class Scene {
 };
 
 // The renderer's part of the set-up, in its order: the projection, the context on the canvas,
-// the fixed state, the font painted into `fontImage` and uploaded as the renderer's font texture,
-// the camera and the light.
+// the fixed state, the built-in font painted into `fontImage` and uploaded as the renderer's
+// font texture, the camera and the light.
 void setupRenderer(render::GlRenderer& renderer, render::TextureImage& fontImage);
 
 } // namespace presentation

@@ -1,7 +1,9 @@
 #include "presentation/Scroller.h"
 
 #include "render/GlRenderer.h"
+#include "font/Utf8.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace presentation {
@@ -26,13 +28,18 @@ constexpr Layer layers[] = {{0.3f, 114, 130, 1.0f, 3}, {0.4f, 112, 134, 2.0f, 3}
 
 void Scroller::setText(const std::string& text) {
     scrollText = text;
-    if (scrollText.size() < static_cast<std::size_t>(wrapMargin)) scrollText.resize(wrapMargin, ' ');
-    scrollText += scrollText.substr(0, wrapMargin);
+    render::codePointStarts(scrollText, starts);
+    if (starts.size() < static_cast<std::size_t>(wrapMargin))
+        scrollText.append(static_cast<std::size_t>(wrapMargin) - starts.size(), ' ');
+    render::codePointStarts(scrollText, starts);
+    scrollText += scrollText.substr(0, starts[static_cast<std::size_t>(wrapMargin)]);
+    render::codePointStarts(scrollText, starts);
+    starts.push_back(scrollText.size());
 }
 
 void Scroller::advanceScroller() {
     ++scrollPixel;
-    if (scrollIndex + wrapMargin >= static_cast<int>(scrollText.size())) {
+    if (scrollIndex + wrapMargin >= characterCount()) {
         scrollIndex = 0;
     } else if (scrollPixel > pixelsPerStep) {
         scrollPixel = 0;
@@ -43,7 +50,9 @@ void Scroller::advanceScroller() {
 // The layers go down in one draw, each in its own alpha, as if drawn one after another (their
 // quads stay well inside the canvas, from x 102 on).
 void Scroller::drawScroller(render::GlRenderer& renderer) const {
-    const std::string window = scrollText.substr(static_cast<std::size_t>(scrollIndex), windowLength);
+    const auto first = static_cast<std::size_t>(scrollIndex);
+    const std::size_t last = std::min(first + windowLength, starts.size() - 1);
+    const std::string window = scrollText.substr(starts[first], starts[last] - starts[first]);
     constexpr std::size_t count = std::size(layers);
     float colours[count][4];
     render::TextRun runs[count];

@@ -26,9 +26,10 @@ void follow(Show& show, const SelectionStep& step) {
     if (step.landed) openRow(show, step.row);
 }
 
-// The disk's texts in place, the scroller from its start; nothing said yet of its tracks.
+// The disk's texts in place in its font, the scroller from its start; nothing said yet of its tracks.
 void showDisk(Show& show, const disk::Disk& disk) {
     show.playlist = playlistOf(disk);
+    show.scene.useFont(disk.font.pixels.empty() ? render::builtInFont() : disk.font);
     show.scroller.setText(disk.scroller);
     show.scroller.scrollIndex = 0;
     show.scroller.scrollPixel = 0;

@@ -3,6 +3,7 @@
 #include "platform/GlCanvas.h"
 #include "platform/Report.h"
 #include "render/TextureImage.h"
+#include "font/Utf8.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -145,22 +146,29 @@ void GlRenderer::drawQuads(const std::vector<TextVertex>& vertices, const float*
 }
 
 void GlRenderer::emitText(int x, int y, float size, const char* text, const Wave& wave) {
-    layoutText(quads, x, y, size, text, wave);
+    layoutText(quads, x, y, size, text, wave, fontKind);
     drawQuads(quads, nullptr);
 }
 
 namespace {
 
-// Formats into the 256-byte text buffer: longer texts are cut at 255 characters.
-void formatText(char (&text)[256], const char* format, va_list arguments) {
+// A formatted text holds up to 255 characters, each up to four bytes of UTF-8.
+constexpr std::size_t maxCharacters = 255;
+using TextBuffer = char[maxCharacters * 4 + 4];
+
+// Formats into the text buffer and cuts the text after its 255th character.
+void formatText(TextBuffer& text, const char* format, va_list arguments) {
     std::vsnprintf(text, sizeof text, format, arguments);
+    std::vector<std::size_t> starts;
+    codePointStarts(text, starts);
+    if (starts.size() > maxCharacters) text[starts[maxCharacters]] = 0;
 }
 
 } // namespace
 
 void GlRenderer::drawText(int x, int y, float size, const char* format, ...) {
     if (format == nullptr) return;
-    char text[256];
+    TextBuffer text;
     va_list arguments;
     va_start(arguments, format);
     formatText(text, format, arguments);
@@ -171,7 +179,7 @@ void GlRenderer::drawText(int x, int y, float size, const char* format, ...) {
 void GlRenderer::drawWavyText(int x, int y, float phase, float amplitude, float size, const char* format,
                               ...) {
     if (format == nullptr) return;
-    char text[256];
+    TextBuffer text;
     va_list arguments;
     va_start(arguments, format);
     formatText(text, format, arguments);
@@ -184,7 +192,7 @@ void GlRenderer::drawTextRuns(const TextRun* runs, int count) {
     runColours.clear();
     for (int i = 0; i < count; ++i) {
         const TextRun& run = runs[i];
-        layoutText(quads, run.x, run.y, run.size, run.text, run.wave);
+        layoutText(quads, run.x, run.y, run.size, run.text, run.wave, fontKind);
         runQuads.insert(runQuads.end(), quads.begin(), quads.end());
         for (std::size_t v = 0; v < quads.size(); ++v)
             runColours.insert(runColours.end(), run.colour, run.colour + 4);

@@ -70,8 +70,8 @@ class GlRenderer {
     void applyCamera();
     void beginOverlay();
     void endOverlay();
-    // Text longer than 255 characters is cut at 255. Call inside the overlay with the font
-    // texture bound and the colour set.
+    // Text longer than 255 characters (code points, not bytes) is cut at 255. Call inside the
+    // overlay with the font texture bound and the colour set.
     void drawText(int x, int y, float size, const char* format, ...) __attribute__((format(printf, 5, 6)));
     void drawWavyText(int x, int y, float phase, float amplitude, float size, const char* format, ...)
         __attribute__((format(printf, 7, 8)));
@@ -87,6 +87,8 @@ class GlRenderer {
     Projection projection;
     Camera camera;
     std::uint32_t fontTexture = 0;
+    // How the font texture's cells are laid out: the built-in font's or a disk's font sheet's.
+    FontKind fontKind = FontKind::builtIn;
 
   private:
     // Lays the text out and draws its quads from the layout's arrays in one draw (see Gear.h).

@@ -9,28 +9,30 @@
 #
 #   scripts/disk-release.sh DIR [OUT_DIR]
 #
-# NAME is the disk's title (or else its folder's name) in file-name-safe characters. The builds
-# are made as scripts/windows-release.sh makes them, in the release and the windows preset's
-# folders, unless GLASSWING_BUILD_RELEASE and GLASSWING_BUILD_WINDOWS (scripts/builds.sh) both
-# name a Linux and a Windows build, which are then taken as they are.
+# NAME is the disk's title (or else its folder's name) in file-name-safe characters, 64 at most.
+# The archives hold the disk as release_disk (release-pieces.sh) copies it, each file left out
+# named on a line, and that copy is checked again before it is packed. The builds are made as
+# scripts/windows-release.sh makes them, in the release and the windows preset's folders, unless
+# GLASSWING_BUILD_RELEASE and GLASSWING_BUILD_WINDOWS (scripts/builds.sh) both name a Linux and a
+# Windows build, which are then taken as they are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   echo "Usage: $0 DIR [OUT_DIR]" >&2
   exit 2
 fi
-disk=$1
-[ -f "$disk" ] && [ "$(basename "$disk")" = disk.toml ] && disk=$(dirname "$disk")
-[ -d "$disk" ] || { echo "disk-release: $disk is not a folder" >&2; exit 2; }
-disk=$(cd "$disk" && pwd)
-out=$(realpath -m "${2:-.}")
-case "$out/" in
-"$disk"/*) echo "disk-release: the archives would land inside the disk ($out); name another OUT_DIR" >&2; exit 2 ;;
-esac
-mkdir -p "$out"
-
 # shellcheck source=scripts/release-pieces.sh
 . "$root/scripts/release-pieces.sh"
+disk=$1
+[ -f "$disk" ] && [ "$(basename "$disk")" = disk.toml ] && disk=$(dirname "$disk")
+[ -d "$disk" ] || { echo "disk-release: $(release_shown "$disk") is not a folder" >&2; exit 2; }
+# Resolved, links and all, so that an OUT_DIR inside the disk is caught whichever way it is named.
+disk=$(realpath -e -- "$disk")
+out=$(realpath -m -- "${2:-.}")
+case "$out/" in
+"$disk"/*) echo "disk-release: the archives would land inside the disk ($(release_shown "$out")); name another OUT_DIR" >&2; exit 2 ;;
+esac
+mkdir -p "$out"
 # shellcheck source=scripts/builds.sh
 . "$root/scripts/builds.sh"
 native=$(cd "$root" && build_dir release)
@@ -51,9 +53,17 @@ fi
 status=0
 "$native/glasswing" --check "$disk" || status=$?
 if [ "$status" -ne 0 ]; then
-  echo "disk-release: $disk has problems (above); no archive made" >&2
+  echo "disk-release: $(release_shown "$disk") has problems (above); no archive made" >&2
   exit "$status"
 fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# What ships is the copy, checked as it is: a file the disk needs that the copy left out stops it.
+release_disk "$disk" "$work/disk"
+"$native/glasswing" --check "$work/disk" >/dev/null || {
+  echo "disk-release: the disk as released lacks what it needs (above); no archive made" >&2
+  exit 2
+}
 if $build_windows; then
   "$root/scripts/windows-build.sh" release -DBUILD_TESTING=OFF
 fi
@@ -65,17 +75,11 @@ title=$(awk '/^[[:space:]]*\[/ { exit }
     if (q == "\"" || q == "'\''") { rest = substr($0, 2); print substr(rest, 1, index(rest, q) - 1) }
     exit
   }' "$disk/disk.toml")
-safe() { printf '%s' "$1" | tr -c 'A-Za-z0-9._-' '-' | sed 's/--*/-/g; s/^[-.]*//; s/-*$//'; }
-name=$(safe "$title")
-[ -n "$name" ] || name=$(safe "$(basename "$disk")")
-[ -n "$name" ] || name=disk
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+name=$(release_name "$title" "$disk")
 
 stage=$work/$name-windows
 release_exe "$windows" "$stage"
-cp -RL "$disk" "$stage/disk"
+cp -R "$work/disk" "$stage/disk"
 release_zip "$stage" "$out/$name-windows.zip"
 
 # The Debian packages of the libraries the Linux binary names itself (apt brings theirs).
@@ -97,7 +101,7 @@ fill() {
   local text
   text=$(<"$1")
   text=${text//@PACKAGES@/"$needed"}
-  printf '%s\n' "${text//@TITLE@/"${title:-$name}"}"
+  printf '%s\n' "${text//@TITLE@/"$(release_shown "${title:-$name}")"}"
 }
 stage=$work/$name-linux-x86_64
 mkdir -p "$stage"
@@ -105,7 +109,7 @@ strip -o "$stage/glasswing" "$native/glasswing"
 fill "$root/data/disk-release/start.sh.in" >"$stage/start.sh"
 chmod 755 "$stage/start.sh"
 fill "$root/data/disk-release/README.txt.in" >"$stage/README.txt"
-cp -RL "$disk" "$stage/disk"
+cp -R "$work/disk" "$stage/disk"
 tar -C "$work" --owner=0 --group=0 --sort=name -czf "$out/$name-linux-x86_64.tar.gz" "$name-linux-x86_64"
 
 for archive in "$name-windows.zip" "$name-linux-x86_64.tar.gz"; do

@@ -26,6 +26,8 @@ packages=(
   libpulse-dev libasound2-dev libxss-dev
   libsdbus-c++-dev libsystemd-dev dbus dbus-x11 playerctl
   desktop-file-utils appstream groff-base dpkg-dev file procps
+  # the README's tint of a skin, run as it is written there
+  imagemagick
 )
 for wanted in "$@"; do
   case $wanted in

@@ -1,7 +1,7 @@
 // The track decoders' fixed numbers: the rates and channel counts a track may ask of the sound
-// device, how far an Ogg file is read without a page, how many first bytes tell a format, the largest module
-// read into memory, and how many gaps or fruitless steps of a damaged stream one read may pass before it
-// hands back what it has.
+// device, how far an Ogg file is read without a page, how many first bytes tell a format, the
+// largest module read into memory, how many gaps or fruitless steps of a damaged stream one read
+// may pass before it hands back what it has, and how long a track plays at most.
 //
 // One source for the decoders, their tests and the fuzz targets. Header only, no dependencies.
 #pragma once
@@ -41,6 +41,15 @@ struct TrackScanLimits {
     long bytesWithoutPage;
 };
 inline constexpr TrackScanLimits trackScanLimits{1L << 20};
+
+// How long one track plays at most: a module's song may last days (a 4 KB MOD of pattern delays
+// lasts 88 hours) and a file may say anything of its length. Past the bound the track fades out
+// over the last fadeSeconds and ends there. Two hours is longer than any album side or DJ set.
+struct TrackPlayLimits {
+    long maxSeconds;
+    long fadeSeconds;
+};
+inline constexpr TrackPlayLimits trackPlayLimits{2 * 60 * 60, 5};
 
 // How many of a file's first bytes its format is told by: an Ogg stream's codec by the page
 // header (27 bytes), a segment table of up to 255 and the first 8 bytes of the first packet; a

@@ -4,12 +4,37 @@
 #include "platform/Files.h"
 #include "tables/DecoderTable.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace audio {
 
 long Decoder::read(std::int16_t* into, long count) {
     if (done || count <= 0) return 0;
-    const long n = decode(into, count);
-    return n < 0 ? 0 : n;
+    if (limit > 0) count = static_cast<long>(std::min<std::int64_t>(count, limit - given));
+    const long n = std::max(decode(into, count), 0L);
+    if (limit > 0) {
+        fadeOut(into, n);
+        given += n;
+        if (given >= limit) end();
+    }
+    return n;
+}
+
+void Decoder::bound(std::int64_t maxFrames, std::int64_t fadeFrames) {
+    limit = std::max<std::int64_t>(maxFrames, 1);
+    fade = std::clamp<std::int64_t>(fadeFrames, 0, limit);
+    length = std::min(length, limit);
+}
+
+// The frames of the fade among the `count` read from `given` on, scaled down straight to silence.
+void Decoder::fadeOut(std::int16_t* into, long count) const {
+    for (std::int64_t frame = std::max(given, limit - fade); frame < given + count; ++frame) {
+        const double gain = static_cast<double>(limit - frame) / static_cast<double>(fade + 1);
+        std::int16_t* values = into + (frame - given) * channelCount;
+        for (int c = 0; c < channelCount; ++c)
+            values[c] = static_cast<std::int16_t>(std::lround(values[c] * gain));
+    }
 }
 
 void Decoder::fail(std::string reason) {
@@ -36,7 +61,8 @@ bool formatPlayable(const Decoder& decoder, std::string& reason) {
 } // namespace
 
 std::unique_ptr<Decoder> openDecoder(const char* path, const DecoderOptions& options, std::string& reason) {
-    std::FILE* file = platform::openRegularFile(path, reason);
+    std::FILE* file = options.resolvedPath ? platform::openResolvedFile(path, reason)
+                                           : platform::openRegularFile(path, reason);
     if (file == nullptr) return nullptr;
     auto source = std::make_unique<DecoderSource>(file, options.cancel);
     std::string what;
@@ -53,6 +79,9 @@ std::unique_ptr<Decoder> openDecoder(const char* path, const DecoderOptions& opt
     if (decoder == nullptr && options.cancel != nullptr && *options.cancel)
         reason = "the open was called off";
     if (decoder != nullptr && !formatPlayable(*decoder, reason)) decoder.reset();
+    if (decoder != nullptr)
+        decoder->bound(options.maxSeconds * decoder->rate(),
+                       std::min(tables::trackPlayLimits.fadeSeconds, options.maxSeconds) * decoder->rate());
     return decoder;
 }
 

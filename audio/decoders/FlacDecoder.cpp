@@ -1,7 +1,9 @@
 // The FLAC back end, over libFLAC's stream decoder (native FLAC or FLAC in Ogg): whole frames
 // decoded into a queue that reads drain. Samples of other depths than 16 bits are scaled to 16
 // (shifted, without dither: a 24-bit master plays as its upper 16 bits). A frame whose channel
-// count or depth differs from the stream's is damage and ends the track with a reason.
+// count or depth differs from the stream's is damage and ends the track with a reason, and so does
+// a stretch of tables::trackScanLimits read without a frame (zeros appended, which libFLAC would
+// otherwise search through for a frame's sync code to the file's end).
 #include "audio/decoders/BackEnds.h"
 #include "tables/DecoderTable.h"
 
@@ -16,12 +18,15 @@ namespace {
 constexpr int outputBits = 16;
 
 DecoderSource& sourceOf(void* client);
+// Counts bytes read past the metadata without a frame of audio; false once there are too many.
+bool audioInReach(void* client, std::size_t bytes);
 
 FLAC__StreamDecoderReadStatus readSource(const FLAC__StreamDecoder*, FLAC__byte into[], size_t* bytes,
                                          void* client) {
     DecoderSource& source = sourceOf(client);
     if (source.calledOff()) return FLAC__STREAM_DECODER_READ_STATUS_ABORT;
     *bytes = source.read(into, *bytes);
+    if (!audioInReach(client, *bytes)) return FLAC__STREAM_DECODER_READ_STATUS_ABORT;
     if (*bytes > 0) return FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
     return source.failed() ? FLAC__STREAM_DECODER_READ_STATUS_ABORT
                            : FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
@@ -60,6 +65,14 @@ class FlacDecoder final : public Decoder {
 
     bool open(bool ogg, std::string& reason);
     DecoderSource& input() { return *source; }
+    bool countWithoutAudio(std::size_t bytes) {
+        if (!pastMetadata) return true;
+        sinceAudio += static_cast<long>(bytes);
+        if (sinceAudio <= tables::trackScanLimits.bytesWithoutPage) return true;
+        damage = "more than " + std::to_string(tables::trackScanLimits.bytesWithoutPage >> 20) +
+                 " MiB without FLAC audio";
+        return false;
+    }
 
   protected:
     long decode(std::int16_t* into, long count) override;
@@ -69,7 +82,11 @@ class FlacDecoder final : public Decoder {
     FLAC__StreamDecoder* decoder = nullptr;
     int bits = 0;
     bool haveInfo = false;
-    std::string damage; // why the write callback stopped the decoder
+    std::string damage; // why the write or read callback stopped the decoder
+    // Bytes read since the last frame of audio, counted once the metadata is read (a picture
+    // block there may be large).
+    bool pastMetadata = false;
+    long sinceAudio = 0;
     std::vector<std::int16_t> queue;
     std::size_t queued = 0; // values of `queue` already read
 
@@ -85,6 +102,10 @@ class FlacDecoder final : public Decoder {
 
 DecoderSource& sourceOf(void* client) {
     return static_cast<FlacDecoder*>(client)->input();
+}
+
+bool audioInReach(void* client, std::size_t bytes) {
+    return static_cast<FlacDecoder*>(client)->countWithoutAudio(bytes);
 }
 
 // Damaged frames may hold values beyond their depth: they are clipped, never wrapped.
@@ -104,6 +125,7 @@ FLAC__StreamDecoderWriteStatus FlacDecoder::write(const FLAC__StreamDecoder*, co
         self->damage = "a FLAC frame changes the channel count or sample depth";
         return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
     }
+    self->sinceAudio = 0;
     for (unsigned i = 0; i < header.blocksize; ++i)
         for (int c = 0; c < self->channelCount; ++c)
             self->queue.push_back(toSixteenBits(buffer[c][i], self->bits));
@@ -142,6 +164,7 @@ bool FlacDecoder::open(bool ogg, std::string& reason) {
         reason = "a FLAC stream without its stream information";
         return false;
     }
+    pastMetadata = true;
     formatName = ogg ? "Ogg FLAC" : "FLAC";
     return true;
 }
@@ -162,7 +185,7 @@ long FlacDecoder::decode(std::int16_t* into, long count) {
             end();
             break;
         }
-        if (!FLAC__stream_decoder_process_single(decoder)) {
+        if (!FLAC__stream_decoder_process_single(decoder) || !damage.empty()) {
             fail(!damage.empty() ? damage : stateInWords());
             break;
         }

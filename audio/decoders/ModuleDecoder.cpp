@@ -67,6 +67,7 @@ class ModuleDecoder final : public Decoder {
         const double seconds = openmpt_module_get_duration_seconds(module);
         length =
             std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * static_cast<double>(rate)) : 0;
+        wholeAtOpen = true;
         const std::string type = metadata(module, "type_long");
         formatName = type.empty() ? "tracker module" : type;
         return true;

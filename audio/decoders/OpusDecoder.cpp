@@ -1,7 +1,9 @@
 // The Ogg Opus back end, over libopusfile: every stream decoded to stereo at 48 kHz with
 // op_read_stereo (mono is duplicated, more channels downmixed by the library), gaps (OP_HOLE)
-// skipped, any other error the end of the track.
+// skipped, any other error the end of the track. Like Vorbis, a file read on for
+// tables::trackScanLimits without an Ogg page is refused, or ends there while it plays.
 #include "audio/decoders/BackEnds.h"
+#include "audio/decoders/PagedSource.h"
 #include "tables/DecoderTable.h"
 
 #include <opus/opusfile.h>
@@ -10,17 +12,17 @@ namespace audio {
 namespace {
 
 int readSource(void* source, unsigned char* into, int bytes) {
-    auto* s = static_cast<DecoderSource*>(source);
+    auto* s = static_cast<PagedSource*>(source);
     const std::size_t n = s->read(into, static_cast<std::size_t>(bytes));
-    return n == 0 && (s->failed() || s->calledOff()) ? -1 : static_cast<int>(n);
+    return n == 0 && (s->pageless() || s->file.failed() || s->file.calledOff()) ? -1 : static_cast<int>(n);
 }
 
 int seekSource(void* source, opus_int64 offset, int whence) {
-    return static_cast<DecoderSource*>(source)->seek(offset, whence) ? 0 : -1;
+    return static_cast<PagedSource*>(source)->file.seek(offset, whence) ? 0 : -1;
 }
 
 opus_int64 tellSource(void* source) {
-    return static_cast<DecoderSource*>(source)->tell();
+    return static_cast<PagedSource*>(source)->file.tell();
 }
 
 const char* openError(int code) {
@@ -56,15 +58,16 @@ const char* readError(int code) {
 
 class OpusDecoder final : public Decoder {
   public:
-    explicit OpusDecoder(std::unique_ptr<DecoderSource> source) : source(std::move(source)) {}
+    explicit OpusDecoder(std::unique_ptr<DecoderSource> source)
+        : source(std::move(source)), paged(*this->source) {}
     ~OpusDecoder() override { op_free(file); }
 
     bool open(std::string& reason) {
         const OpusFileCallbacks callbacks{readSource, seekSource, tellSource, nullptr};
         int code = 0;
-        file = op_open_callbacks(source.get(), &callbacks, nullptr, 0, &code);
+        file = op_open_callbacks(&paged, &callbacks, nullptr, 0, &code);
         if (file == nullptr) {
-            reason = openError(code);
+            reason = paged.pageless() ? PagedSource::pagelessReason() : openError(code);
             return false;
         }
         sampleRate = tables::decoderTable.opusRate;
@@ -86,7 +89,7 @@ class OpusDecoder final : public Decoder {
                 continue;
             }
             if (n < 0) {
-                fail(readError(n));
+                fail(paged.pageless() ? PagedSource::pagelessReason() : readError(n));
                 break;
             }
             if (n == 0) {
@@ -100,6 +103,7 @@ class OpusDecoder final : public Decoder {
 
   private:
     std::unique_ptr<DecoderSource> source;
+    PagedSource paged;
     OggOpusFile* file = nullptr;
 };
 

@@ -5,42 +5,23 @@
 // track that runs into such a stretch while playing ends there, so that no scan of appended
 // garbage (gigabytes of zeros, say) holds the decoder.
 #include "audio/decoders/BackEnds.h"
+#include "audio/decoders/PagedSource.h"
 #include "tables/DecoderTable.h"
 
 #include <bit>
 #include <cerrno>
-#include <string_view>
+#include <limits>
 #include <vorbis/vorbisfile.h>
 
 namespace audio {
 namespace {
 
-// libvorbisfile's data source: the file, and the bytes read since the last read that held the
-// start of an Ogg page.
-struct PagedSource {
-    DecoderSource& file;
-    long sincePage = 0;
-    bool pageless = false; // too much was read without a page: every later read fails
-};
-
 // A read that fails (errno set) ends libvorbisfile's scan at once, in the open and later alike.
 size_t readSource(void* into, size_t size, size_t count, void* source) {
     auto* s = static_cast<PagedSource*>(source);
     if (size == 0) return 0;
-    if (s->pageless) {
-        errno = EILSEQ;
-        return 0;
-    }
-    const std::size_t bytes = s->file.read(into, size * count);
-    // A pattern split over two reads is missed; the next page, within 64 KiB, is not.
-    const bool page =
-        std::string_view(static_cast<const char*>(into), bytes).find("OggS") != std::string_view::npos;
-    s->sincePage = page ? 0 : s->sincePage + static_cast<long>(bytes);
-    if (s->sincePage > tables::trackScanLimits.bytesWithoutPage) {
-        s->pageless = true;
-        errno = EILSEQ;
-        return 0;
-    }
+    const std::size_t bytes = s->read(into, size * count);
+    if (s->pageless()) errno = EILSEQ;
     return bytes / size;
 }
 
@@ -50,11 +31,6 @@ int seekSource(void* source, ogg_int64_t offset, int whence) {
 
 long tellSource(void* source) {
     return static_cast<long>(static_cast<PagedSource*>(source)->file.tell());
-}
-
-std::string pagelessReason() {
-    return "more than " + std::to_string(tables::trackScanLimits.bytesWithoutPage >> 20) +
-           " MiB without Ogg data";
 }
 
 const char* openError(int code) {
@@ -86,15 +62,22 @@ const char* readError(long code) {
 class VorbisDecoder final : public Decoder {
   public:
     explicit VorbisDecoder(std::unique_ptr<DecoderSource> source)
-        : source(std::move(source)), paged{*this->source} {}
+        : source(std::move(source)), paged(*this->source) {}
     ~VorbisDecoder() override {
         if (opened) ov_clear(&file);
     }
 
     bool open(std::string& reason) {
+        // libvorbisfile's tell callback returns a long, 32 bits on Windows: past 2 GiB its search
+        // for the stream's end would go round for ever there.
+        if (source->size() > std::numeric_limits<long>::max()) {
+            reason = "larger than libvorbisfile can read on this system (" +
+                     std::to_string(std::numeric_limits<long>::max() >> 20) + " MiB)";
+            return false;
+        }
         const ov_callbacks callbacks{readSource, seekSource, nullptr, tellSource};
         if (int code = ov_open_callbacks(&paged, &file, nullptr, 0, callbacks); code != 0) {
-            reason = paged.pageless ? pagelessReason() : openError(code);
+            reason = paged.pageless() ? PagedSource::pagelessReason() : openError(code);
             return false;
         }
         opened = true;
@@ -126,7 +109,7 @@ class VorbisDecoder final : public Decoder {
                 continue;
             }
             if (n < 0) {
-                fail(paged.pageless ? pagelessReason() : readError(n));
+                fail(paged.pageless() ? PagedSource::pagelessReason() : readError(n));
                 break;
             }
             if (n == 0 || !sameFormat(at)) {

@@ -65,6 +65,12 @@ void showBoxAside(const std::string& caption, const std::string& text) {
     if (error == 0) boxes.push_back(pid);
 }
 
+bool boxAsideUp() {
+    std::lock_guard lock(boxesMutex);
+    reapDismissed();
+    return !boxes.empty();
+}
+
 void closeBoxesAside() {
     std::lock_guard lock(boxesMutex);
     for (pid_t pid : boxes) {

@@ -1,8 +1,9 @@
 // File services on Linux: /proc for the executable, the XDG configuration folder for the
 // program's own files, and a temporary file that is written,
 // fsync'd and renamed over the old one (rename replaces in one step on POSIX file systems), and
-// tracks opened non-blocking and checked with fstat before any read; positions through fseeko and
-// ftello, whose off_t is 64 bits.
+// tracks opened non-blocking and checked with fstat before any read (and, for a disk's resolved
+// path, with the path the kernel gives the open descriptor); positions through fseeko and ftello,
+// whose off_t is 64 bits.
 #include "platform/Files.h"
 
 #include <cerrno>
@@ -66,11 +67,28 @@ bool replaceFile(const std::string& path, const std::string& text, std::string& 
     return false;
 }
 
+namespace {
+
+// The path the open descriptor `fd` reads, as the kernel tells it; where it does not (a system
+// without /proc), what `path` resolves to now.
+std::string openedPath(int fd, const char* path) {
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+    if (error) real = std::filesystem::canonical(path, error);
+    return error ? std::string() : real.string();
+}
+
 // Opened without waiting for a writer (a FIFO) or a device, and kept only if it is a regular file.
-std::FILE* openRegularFile(const char* path, std::string& reason) {
-    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+std::FILE* openRegular(const char* path, int flags, std::string& reason) {
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
     if (fd < 0) {
-        reason = std::strerror(errno);
+        reason = errno == ELOOP ? "it is now a symbolic link" : std::strerror(errno);
+        return nullptr;
+    }
+    if ((flags & O_NOFOLLOW) != 0 &&
+        openedPath(fd, path) != std::filesystem::absolute(path).lexically_normal().string()) {
+        reason = "a symbolic link now stands on its way";
+        ::close(fd);
         return nullptr;
     }
     struct stat status {};
@@ -87,6 +105,16 @@ std::FILE* openRegularFile(const char* path, std::string& reason) {
         ::close(fd);
     }
     return file;
+}
+
+} // namespace
+
+std::FILE* openRegularFile(const char* path, std::string& reason) {
+    return openRegular(path, 0, reason);
+}
+
+std::FILE* openResolvedFile(const char* path, std::string& reason) {
+    return openRegular(path, O_NOFOLLOW, reason);
 }
 
 bool seekFile(std::FILE* file, std::int64_t offset, int whence) {

@@ -3,6 +3,8 @@
 // No box is ever up, so there is none to close, and no start of the page shows one.
 #include "platform/MessageBox.h"
 
+#include "platform/ShownText.h"
+
 namespace platform {
 namespace {
 
@@ -16,7 +18,7 @@ void setMessageBoxSink(MessageBoxSink newSink) {
 }
 
 void messageBox(const char* caption, const char* text) {
-    if (sink) sink(caption, text);
+    if (sink) sink(shownText(caption), shownText(text, true));
 }
 
 void closeMessageBoxes() {}

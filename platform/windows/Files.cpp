@@ -116,4 +116,17 @@ std::int64_t filePosition(std::FILE* file) {
     return _ftelli64(file);
 }
 
+// Windows gives no open that refuses links on the way, so the path is resolved just before the
+// open: a swap in between those two steps is not caught here.
+std::FILE* openResolvedFile(const char* path, std::string& reason) {
+    std::error_code error;
+    const std::filesystem::path asked = std::filesystem::absolute(path, error).lexically_normal();
+    const std::filesystem::path real = error ? asked : std::filesystem::canonical(asked, error);
+    if (!error && real != asked) {
+        reason = "a symbolic link now stands on its way";
+        return nullptr;
+    }
+    return openRegularFile(path, reason);
+}
+
 } // namespace platform

@@ -5,11 +5,14 @@
 // display is given to it at all).
 #include "tests/support/OggFiles.h"
 #include "tests/support/Process.h"
+#include "tests/support/SkinFiles.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -89,6 +92,82 @@ TEST_F(DiskCheckTest, ProblemsAreSaidAtTheirLineWithStatusTwo) {
             EXPECT_EQ(start.err, c.said) << "the start said otherwise than the check";
         } else {
             EXPECT_EQ(check.err.rfind("disk.toml:12: disk.toml cannot be played: ", 0), 0u) << check.err;
+        }
+    }
+}
+
+// A skin tinted as `convert X.gif -modulate 100,100,160` tints it, the key colour too, is refused:
+// the window would be a square. The same tint kept off the key colour (a masked composite) plays;
+// a skin with a rim of pixels a few steps off the key colour plays too, with a warning.
+TEST_F(DiskCheckTest, ASkinWhoseTintMovedTheKeyColourIsRefused) {
+    struct Case {
+        const char* name;
+        testsupport::Tint tint;
+        bool keyToo;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"tinted", testsupport::hueTurn, true, 2,
+         "disk.toml:3: no pixel of the skin is the key colour 255,252,255, which the window leaves out: the "
+         "window would be a square (it has "},
+        {"masked", testsupport::hueTurn, false, 0, ""},
+        {"rim", testsupport::rimTint, false, 0, "disk.toml:3: warning: the skin has "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testsupport::writeTintedSkin(work.path(c.name), c.tint, c.keyToo));
+        write(head + "skin = \"" + c.name + "\"\n" + tracks);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--check", work.path("")}, std::vector<std::string>{work.path("")}}) {
+            if (c.status == 0 && args.size() == 1) continue; // a sound disk would start and play
+            const Exit run = glasswing(args);
+            EXPECT_EQ(run.status, c.status) << run.err;
+            if (c.said.empty()) {
+                EXPECT_EQ(run.err, "");
+            } else {
+                EXPECT_EQ(run.err.rfind(c.said, 0), 0u) << run.err;
+                EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+            }
+        }
+    }
+}
+
+// The README's tint through a mask, run with ImageMagick as it is written there on a copy of the
+// installed skin folder: the disk is sound. The plain tint the README warns of moves the key
+// colour, and the disk is refused.
+TEST_F(DiskCheckTest, TheReadmesMaskedTintKeepsTheKeyColourAndThePlainOneIsRefused) {
+    std::ifstream readme(std::string(GLASSWING_SOURCE_DIR) + "/README.md");
+    const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+    const std::string lead = "Tint through a mask that keeps the key colour instead, with ImageMagick:\n\n";
+    const std::size_t start = text.find(lead);
+    ASSERT_NE(start, std::string::npos) << "the README has no masked tint";
+    std::string recipe;
+    for (std::size_t at = start + lead.size(); text.compare(at, 4, "    ") == 0;) {
+        const std::size_t end = text.find('\n', at);
+        recipe += text.substr(at + 4, end - at - 4) + "\n";
+        at = end + 1;
+    }
+    const std::string plain = "for f in *.gif; do convert $f -modulate 100,100,160 $f; done";
+    const std::pair<const char*, std::string> cases[] = {{"masked", recipe}, {"plain", plain}};
+    for (const auto& [name, script] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path skin = work.path(name);
+        fs::create_directories(skin);
+        for (const fs::directory_entry& picture :
+             fs::directory_iterator(std::string(GLASSWING_BUILD_DIR) + "/skin"))
+            if (picture.path().filename() != "font.gif")
+                fs::copy_file(picture.path(), skin / picture.path().filename());
+        testsupport::ChildProcess tint({"sh", "-ec", script}, {}, skin.string());
+        ASSERT_EQ(tint.waitExit(60s), std::optional<int>(0)) << script << tint.stderrText();
+        write(head + "skin = \"" + name + "\"\n" + tracks);
+        const Exit run = glasswing({"--check", work.path("")});
+        if (std::string(name) == "masked") {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_NE(run.err.find("the window would be a square"), std::string::npos) << run.err;
         }
     }
 }

@@ -1,11 +1,16 @@
 #include "tests/e2e/Musicdisk.h"
 
 #include "disk/BuiltInDisk.h"
+#include "disk/SkinCheck.h"
+#include "tables/FontTable.h"
+#include "tables/WindowTable.h"
+#include "tests/support/OggFiles.h"
 #include "tools/skingen/Icons.h"
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace std::chrono_literals;
@@ -47,6 +52,8 @@ class InstallTest : public MusicdiskTest {
         return files;
     }
     static fs::path datadir() { return prefix / "share"; }
+    // The built-in skin and font, installed for musicians to start their own from.
+    static fs::path skinFolder() { return datadir() / "glasswing/skin"; }
     static fs::path desktopFile() {
         return datadir() / "applications" / (std::string(GLASSWING_APP_ID) + ".desktop");
     }
@@ -80,6 +87,9 @@ TEST_F(InstallTest, EveryFileLandsInItsPlaceAndTheValidatorsPass) {
     expected["data"].insert(datadir() / "glasswing/disk.toml");
     for (const disk::Track& track : disk::builtInDisk(".").tracks)
         expected["data"].insert(datadir() / "glasswing" / track.file);
+    for (const tables::SkinPiece& piece : tables::skinPieces)
+        expected["data"].insert(skinFolder() / disk::skinPictureName(piece));
+    expected["data"].insert(skinFolder() / tables::startingSheetName);
     for (const auto& [component, files] : expected) EXPECT_EQ(componentFiles[component], files) << component;
 
     EXPECT_EQ(testsupport::runCommand({"desktop-file-validate", desktopFile().string()}), 0);
@@ -91,6 +101,25 @@ TEST_F(InstallTest, EveryFileLandsInItsPlaceAndTheValidatorsPass) {
     EXPECT_EQ(testsupport::runCommand(
                   {"sh", "-c", "test -z \"$(gzip -dc " + manual + " | groff -man -Tutf8 -ww -z 2>&1)\""}),
               0);
+}
+
+// The installed skin folder, copied into a disk as a musician would and named by its manifest as
+// the disk's skin and font, makes a sound disk.
+TEST_F(InstallTest, TheInstalledSkinAndFontSheetStartADisk) {
+    ASSERT_EQ(installStatus, 0);
+    testsupport::TempDir disk;
+    fs::copy(skinFolder(), disk.path("skin"));
+    fs::copy_file(std::string(GLASSWING_BUILD_DIR) + "/tracks/vesper.ogg", disk.path("vesper.ogg"));
+    std::ofstream(disk.path("disk.toml"))
+        << "title = \"Mine\"\nskin = \"skin\"\nfont = \"skin/" << tables::startingSheetName
+        << "\"\nscroller = \"Caf\u00e9 \u0141\u00f3d\u017a\"\n[[tracks]]\nfile = \"vesper.ogg\"\ntitle = "
+           "\"\u00c4\u00e4ni\"\n";
+    testsupport::ChildProcess check({(prefix / "bin/glasswing").string(), "--check", disk.path("")},
+                                    {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    const std::optional<int> status = check.waitExit(std::chrono::seconds(60));
+    if (!status) check.kill();
+    EXPECT_EQ(status.value_or(-1), 0) << check.stderrText();
+    EXPECT_EQ(check.stderrText(), "");
 }
 
 TEST_F(InstallTest, StartedFromElsewhereItFindsItsTracksAndTheMenuFindsItsWindow) {

@@ -75,4 +75,8 @@ int channelDistance(std::uint32_t a, std::uint32_t b);
 bool heard(const std::string& path, const std::string& probe,
            std::chrono::seconds deadline = std::chrono::seconds(20));
 
+// What in `text` a terminal would act on: a C0 control but the newline, DEL, a C1 control as
+// UTF-8 or as a raw byte, or a bidirectional override; empty when there is none.
+std::string rawControl(const std::string& text);
+
 } // namespace e2e

@@ -8,6 +8,7 @@
 #include "presentation/Scene.h"
 #include "render/GlRenderer.h"
 #include "render/TextureImage.h"
+#include "tables/FontTable.h"
 #include "tables/SceneTable.h"
 #include "tables/WindowTable.h"
 
@@ -38,6 +39,6 @@ class CanvasTest : public ::testing::Test {
     platform::GlCanvas* dc = &canvas;
     void* glContext = nullptr;
     render::GlRenderer renderer{render::RenderTarget{&dc, &glContext, &width, &height}};
-    render::TextureImage font{128, 64, 8};
+    render::TextureImage font{tables::fontImageWidth, tables::fontImageHeight, 8};
     std::uint8_t* bits = nullptr;
 };

@@ -9,6 +9,8 @@
 #include "tests/support/OggFiles.h"
 #include "tests/support/TrackFiles.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <opus/opusfile.h>
 #include <random>
@@ -182,6 +184,111 @@ TEST_F(DecoderTest, ModulesRenderAsLibopenmptDoesAndEndEvenWhenTheyLoopForever) 
         }
     }
 }
+
+// A module whose song lasts 87 hours plays tables::trackPlayLimits at most, and its length says
+// so. With the bound made short, the frames before the fade are those the unbounded track plays,
+// the fade falls to silence, and the track ends at the bound.
+TEST_F(DecoderTest, AModuleLongerThanTheBoundFadesOutAndEndsThere) {
+    const std::string path = dir.path("endless.mod");
+    testsupport::writeBytes(path, testsupport::endlessModule());
+    const long rate = 48000, fade = tables::trackPlayLimits.fadeSeconds * rate;
+    auto played = open(path, reason, rate);
+    ASSERT_NE(played, nullptr) << reason;
+    EXPECT_EQ(played->frames(), tables::trackPlayLimits.maxSeconds * rate);
+
+    DecoderOptions options{rate};
+    options.maxSeconds = tables::trackPlayLimits.fadeSeconds + 2;
+    auto bounded = openDecoder(path.c_str(), options, reason);
+    ASSERT_NE(bounded, nullptr) << reason;
+    const std::size_t frames = static_cast<std::size_t>(options.maxSeconds * rate);
+    EXPECT_EQ(bounded->frames(), static_cast<std::int64_t>(frames));
+    const auto samples = readAll(*bounded, reads, 1000);
+    ASSERT_TRUE(bounded->finished());
+    EXPECT_EQ(bounded->error(), "");
+    ASSERT_EQ(samples.size(), 2 * frames);
+    std::vector<std::int16_t> unbounded(samples.size());
+    for (std::size_t at = 0; at < unbounded.size();)
+        at += 2 * static_cast<std::size_t>(
+                      played->read(unbounded.data() + at,
+                                   std::min<long>(block, static_cast<long>((unbounded.size() - at) / 2))));
+    const std::size_t fadeAt = 2 * (frames - static_cast<std::size_t>(fade));
+    EXPECT_TRUE(std::equal(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(fadeAt),
+                           unbounded.begin()));
+    // Loudest sample of each tenth of the fade, against the track's own there: ever quieter.
+    double previous = 2;
+    for (std::size_t part = 0; part < 10; ++part) {
+        const std::size_t from = fadeAt + part * (samples.size() - fadeAt) / 10,
+                          to = fadeAt + (part + 1) * (samples.size() - fadeAt) / 10;
+        int loudest = 0, own = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+            own = std::max(own, std::abs(static_cast<int>(unbounded[i])));
+        }
+        ASSERT_GT(own, 0) << "the module is silent there";
+        const double share = static_cast<double>(loudest) / own;
+        EXPECT_LT(share, previous) << "tenth " << part;
+        previous = share;
+    }
+    EXPECT_LT(previous, 0.11);
+}
+
+// A track followed by 2 GiB of zeros (a sparse file): FLAC and Opus, like Vorbis, stop looking
+// for more audio after tables::trackScanLimits; the file is refused, or its audio plays and the
+// track ends there, with the reason.
+TEST_F(DecoderTest, ATrackFollowedByGigabytesWithoutAudioIsRefusedOrEndsWithTheReason) {
+    const auto pcm = testsupport::rawPcm(testsupport::sweepSamples(48000, 2, 48000, 16), 16);
+    const std::string files[] = {dir.path("t.flac"), dir.path("t.oga"), dir.path("t.opus"),
+                                 dir.path("t.ogg")};
+    ASSERT_TRUE(testsupport::encodeFlac(pcm, 48000, 2, 16, false, files[0]));
+    ASSERT_TRUE(testsupport::encodeFlac(pcm, 48000, 2, 16, true, files[1]));
+    ASSERT_TRUE(testsupport::encodeOpus(pcm, 48000, 2, files[2]));
+    testsupport::writeSweep(files[3], 48000, 2, 48000);
+    const std::string limit = std::to_string(tables::trackScanLimits.bytesWithoutPage >> 20) + " MiB without";
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) + (2ull << 30));
+        auto decoder = open(path, reason);
+        if (decoder == nullptr) {
+            // Where a long has 32 bits (Windows), libvorbisfile cannot take a file past 2 GiB at all.
+            const bool narrow = sizeof(long) < sizeof(std::int64_t) && reason.find("larger than") == 0;
+            EXPECT_TRUE(reason.find(limit) != std::string::npos || narrow) << reason;
+            continue;
+        }
+        const auto samples = readAll(*decoder, reads, 1000);
+        ASSERT_TRUE(decoder->finished()) << "still decoding after " << reads << " reads";
+        EXPECT_NE(decoder->error().find(limit), std::string::npos) << decoder->error();
+        EXPECT_LE(samples.size(), pcm.size() / 2 + 2 * 4096);
+    }
+}
+
+#ifndef _WIN32
+// A disk's resolved path is opened only while no symbolic link stands on its way: a track swapped
+// for a link, or a folder on its way swapped for one, is refused, wherever the link leads.
+TEST_F(DecoderTest, AResolvedPathIsRefusedOnceALinkStandsOnItsWay) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::canonical(dir.path("")), disk = folder / "disk", outside = folder / "outside";
+    fs::create_directories(disk / "music");
+    fs::create_directories(outside / "music");
+    const std::string module = testsupport::protrackerModule(16, false);
+    for (const fs::path& where : {disk / "music/a.mod", outside / "music/a.mod", outside / "secret.mod"})
+        testsupport::writeBytes(where.string(), module);
+    DecoderOptions options{48000};
+    options.resolvedPath = true;
+    const std::string track = (disk / "music/a.mod").string();
+    EXPECT_NE(openDecoder(track.c_str(), options, reason), nullptr) << reason;
+
+    fs::remove(disk / "music/a.mod");
+    fs::create_symlink(outside / "secret.mod", disk / "music/a.mod");
+    EXPECT_EQ(openDecoder(track.c_str(), options, reason), nullptr);
+    EXPECT_NE(reason.find("symbolic link"), std::string::npos) << reason;
+
+    fs::remove_all(disk / "music");
+    fs::create_directory_symlink(outside / "music", disk / "music");
+    EXPECT_EQ(openDecoder(track.c_str(), options, reason), nullptr);
+    EXPECT_NE(reason.find("symbolic link"), std::string::npos) << reason;
+    EXPECT_NE(open(track, reason), nullptr) << "a path that is no disk's follows links as ever";
+}
+#endif
 
 TEST_F(DecoderTest, ARealModuleFromAGamePlaysToItsEnd) {
     const std::string bytes = readBytes(realModule);

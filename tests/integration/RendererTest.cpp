@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 using namespace render;
@@ -195,6 +196,31 @@ TEST_F(RendererTest, GearShowsAtTheLeftEdgeOfTheListStripAndRendersTheSameTwice)
     EXPECT_GT(maxX - minX, 80);
     EXPECT_LT(maxX - minX, 130);
     EXPECT_NE(pixel(297, 57), clearColour);
+}
+
+// The text's bound counts characters, not bytes: of 254 two-byte letters and "AB", the "A" is the
+// 255th character and drawn, the "B" is cut. The letters lie left of the canvas (each moves the
+// pen 5 pixels), the "A" lands at x 10.
+TEST_F(RendererTest, TheBoundOfTwoHundredAndFiftyFiveCountsCharacters) {
+    std::string text;
+    for (int i = 0; i < 254; ++i) text += "\xC3\xA9"; // é, narrow: 7 pixels less 2
+    text += "AB";
+    beginFrame();
+    renderer.beginOverlay();
+    glBindTexture(GL_TEXTURE_2D, renderer.fontTexture);
+    glColor4f(1, 1, 1, 1);
+    renderer.drawText(10 - 254 * 5, 20, 8, "%s", text.c_str());
+    renderer.endOverlay();
+    glFlush();
+    readAll();
+    auto litIn = [&](int left) {
+        int lit = 0;
+        for (int y = 12; y < 20; ++y)
+            for (int x = left; x < left + 6; ++x) lit += pixel(x, y) == 0xffffffu;
+        return lit;
+    };
+    EXPECT_GT(litIn(10), 4); // the "A"
+    EXPECT_EQ(litIn(16), 0); // no "B"
 }
 
 } // namespace

@@ -5,11 +5,19 @@
 
 namespace testsupport {
 
+// The built-in disk is read once the test tracks are in place, in their folder.
 SceneRig::SceneRig() {
+    setUp(disk::builtInDisk(tracks.folder()));
+}
+
+SceneRig::SceneRig(const disk::Disk& disk) {
+    setUp(disk);
+}
+
+void SceneRig::setUp(const disk::Disk& disk) {
     canvas.createBitmap(width, height);
     canvas.setPixelFormat(canvas.choosePixelFormat({}));
-    presentation::setupScene(show, render::RenderTarget{&dc, &context, &width, &height},
-                             disk::builtInDisk(tracks.folder()));
+    presentation::setupScene(show, render::RenderTarget{&dc, &context, &width, &height}, disk);
     audio::trackSwitcher.waitUntilIdle(); // the first track is open, as after start-up
 }
 

@@ -4,6 +4,7 @@
 // it, dropped with it.
 #pragma once
 
+#include "disk/Disk.h"
 #include "platform/GlCanvas.h"
 #include "presentation/Show.h"
 #include "presentation/ShowSound.h"
@@ -18,6 +19,8 @@ namespace testsupport {
 class SceneRig {
   public:
     SceneRig();
+    // The same for `disk` in place of the built-in disk.
+    explicit SceneRig(const disk::Disk& disk);
     SceneRig(const SceneRig&) = delete;
     SceneRig& operator=(const SceneRig&) = delete;
 
@@ -35,6 +38,9 @@ class SceneRig {
     void* context = nullptr;
     presentation::SwitcherSound sound{audio::trackSwitcher};
     presentation::Show show{sound};
+
+  private:
+    void setUp(const disk::Disk& disk);
 };
 
 } // namespace testsupport

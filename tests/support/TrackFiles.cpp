@@ -69,6 +69,20 @@ std::string protrackerModule(int rows, bool loopForever) {
     return bytes;
 }
 
+std::string endlessModule() {
+    const std::size_t songAt = 950, patternAt = 1084, orders = 128;
+    std::string bytes = protrackerModule(patternRows, false);
+    bytes[songAt] = static_cast<char>(orders);                         // 128 orders, each pattern 0
+    putCell(bytes, cellAt(patternAt, patternRows - 1, 0), 0, 0, 0, 0); // no break: all 64 rows
+    putCell(bytes, cellAt(patternAt, 0, 1), 0, 0, 0xF, 31);            // speed 31 ticks a row
+    putCell(bytes, cellAt(patternAt, 0, 2), 0, 0, 0xF, 32);            // 32 BPM: 2.42 s a row
+    for (int row = 0; row < patternRows; ++row)
+        if (row != 12)
+            putCell(bytes, cellAt(patternAt, row, 3), 0, 0, 0xE,
+                    0xEF); // EEF: held 16 times (not the note's row)
+    return bytes;
+}
+
 std::vector<std::int32_t> sweepSamples(long rate, int channels, long frames, int bits) {
     std::vector<std::int32_t> samples(static_cast<std::size_t>(frames * channels));
     const double full = std::ldexp(1.0, bits - 1) - 1, seconds = static_cast<double>(frames) / rate;

@@ -15,6 +15,11 @@ namespace testsupport {
 // is 13 to 64.
 std::string protrackerModule(int rows, bool loopForever);
 
+// A 2 KB ProTracker module whose song lasts about 87 hours: 128 orders of one pattern of 64 rows,
+// each row at speed 31 and 32 BPM (2.42 s) and all but one held 16 times over (pattern delay),
+// with the notes of protrackerModule.
+std::string endlessModule();
+
 // `frames` frames of a rising sweep, a little apart on each channel, as samples of `bits` bits.
 std::vector<std::int32_t> sweepSamples(long rate, int channels, long frames, int bits);
 // The samples as raw little-endian signed PCM of `bits` bits (8, 16 or 24).

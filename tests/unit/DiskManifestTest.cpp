@@ -2,14 +2,19 @@
 // a whole manifest read from a real disk folder (files, a folder named like a file, a symbolic
 // link out of the disk, skins made of the built-in pictures), with the lines it must be told at.
 #include "disk/Manifest.h"
+#include "font/FontSheet.h"
 #include "platform/Resources.h"
 #include "tables/DiskTable.h"
+#include "tables/FontTable.h"
 #include "tables/WindowTable.h"
 #include "tests/support/OggFiles.h"
+#include "tests/support/SkinFiles.h"
+#include "tools/skingen/Gif.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -48,8 +53,26 @@ void writeSkin(const fs::path& folder) {
                   resourceBytes(piece.resourceId));
 }
 
+// The starting font sheet, its cells of the characters `clear` holds left unlit; `extraPixels`
+// more rows of pixels make it a sheet of another size.
+void writeSheet(const fs::path& path, const std::u32string& clear = U"", int extraPixels = 0) {
+    int height = 0;
+    std::vector<std::uint8_t> sheet = render::startingSheet(height);
+    for (char32_t c : clear) {
+        const std::size_t cell = c - tables::sheetFirstCode;
+        for (std::size_t y = 0; y < tables::fontCellSize; ++y)
+            for (std::size_t x = 0; x < tables::fontCellSize; ++x)
+                sheet[(cell / tables::fontCellColumns * tables::fontCellSize + y) * tables::fontImageWidth +
+                      cell % tables::fontCellColumns * tables::fontCellSize + x] = 0;
+    }
+    sheet.resize(sheet.size() + static_cast<std::size_t>(extraPixels) * tables::fontImageWidth, 0);
+    fs::create_directories(path.parent_path());
+    skingen::writeGreyGif(path.string(), sheet, tables::fontImageWidth, height + extraPixels);
+}
+
 // The disk folder every case reads: two track files, a folder named like one, a link that leads
-// out, a sound skin and a skin with one picture of another's size and one missing.
+// out, a sound skin and a skin with one picture of another's size and one missing, skins tinted
+// with the key colour and without it, and font sheets.
 class DiskFolder {
   public:
     DiskFolder() {
@@ -67,6 +90,13 @@ class DiskFolder {
                   resourceBytes(second.resourceId));
         fs::remove(root() / "badskin" / (std::to_string(second.resourceId) + ".gif"));
         writeFile(root() / "notafolder", "a file");
+        testsupport::writeTintedSkin(root() / "tinted", testsupport::hueTurn, true);
+        testsupport::writeTintedSkin(root() / "masked", testsupport::hueTurn);
+        testsupport::writeTintedSkin(root() / "rim", testsupport::rimTint);
+        writeSheet(root() / "font.gif");
+        writeSheet(root() / "fonts/nozed.gif", U"Zz\u017b\u017c");
+        writeSheet(root() / "fonts/tall.gif", U"", 4);
+        writeFile(root() / "fonts/text.gif", "not a picture");
     }
     fs::path root() const { return fs::path(disk.path("disk")); }
 
@@ -88,6 +118,18 @@ description = ["ONE", "TWO"]
 )";
 
 const std::string head = "title = \"TEST DISK\"\n[[tracks]]\n"; // lines 1 and 2
+
+// A dotted key of `parts` parts, bare ("a.a.a") or quoted ("a"."a"."a").
+std::string keyOf(int parts) {
+    std::string key = "a";
+    for (int i = 1; i < parts; ++i) key += ".a";
+    return key;
+}
+std::string quotedKeyOf(int parts) {
+    std::string key = "\"a\"";
+    for (int i = 1; i < parts; ++i) key += " . \"a\"";
+    return key;
+}
 
 std::vector<Case> cases() {
     const std::string longLine(tables::diskLimits.descriptionCharacters + 1, 'X');
@@ -125,19 +167,28 @@ std::vector<Case> cases() {
          head + "file = \"music\\\\a.ogg\"\ntitle = \"A\"\n",
          {{3, "write '/' between folders"}}},
         {"EmptyPath", head + "file = \"\"\ntitle = \"A\"\n", {{3, "the path is empty"}}},
-        {"TitleCharacterNotInFont",
-         head + "file = \"music/a.ogg\"\ntitle = \"CAF\xC3\x89\"\n",
-         {{4, "'\xC3\x89' (U+00C9) is not in the bitmap font"}}},
+        // Every character the font lacks, each once, in one problem a text.
+        {"TitleCharactersNotInFont",
+         head + "file = \"music/a.ogg\"\ntitle = \"\xCE\xA9 \xE2\x82\xAC\xCE\xA9 \xC3\x89\"\n",
+         {{4, "the title of track 1: the font has no \"\xCE\xA9\", \"\xE2\x82\xAC\" (U+03A9, U+20AC)"}}},
         {"DescriptionCharacterNotInFont",
          head + "file = \"music/a.ogg\"\ntitle = \"A\"\ndescription = [\"OK\",\n"
-                "\"[X]\"]\n",
-         {{6, "line 2 of the description of track 1: '[' (U+005B) is not in the bitmap font"}}},
+                "\"[\xE2\x98\x85]\"]\n",
+         {{6, "line 2 of the description of track 1: the font has no \"\xE2\x98\x85\" (U+2605)"}}},
         {"ScrollerCharacterNotInFont",
-         "title = \"T\"\nscroller = \"A~B\"\n" + tracks(1),
-         {{2, "the scroller: '~' (U+007E)"}}},
+         "title = \"T\"\nscroller = \"A~B\xE2\x80\xA6\"\n" + tracks(1),
+         {{2, "the scroller: the font has no \"\xE2\x80\xA6\" (U+2026)"}}},
         {"ScrollerNewline",
          "title = \"T\"\nscroller = \"A\\nB\"\n" + tracks(1),
-         {{2, "U+000A is not in the bitmap font"}}},
+         {{2, "the scroller: the font has no U+000A"}}},
+        // The letters of Europe's languages and the marks people type.
+        {"EuropeanTexts",
+         "title = \"T\"\nscroller = \"\xE2\x80\x9C\xC3\x87"
+         "a va\xE2\x80\x9D \xE2\x80\x93 _[]{}|~^\\\\`\"\n"
+         "[[tracks]]\nfile = \"music/a.ogg\"\ntitle = \"Caf\xC3\xA9 \xC3\x84\xC3\xA4ni\"\n"
+         "description = [\"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA Stra\xC3\x9F\x65\", \"\xC3\x98rsted\xE2\x80\x99s\"]\n",
+         {}},
         {"ControlInDiskTitle",
          "title = \"A\\tB\"\n" + tracks(1),
          {{1, "the disk's title has a control character"}}},
@@ -162,7 +213,7 @@ std::vector<Case> cases() {
          {{3, "track 1 has no file"}, {3, "track 1 has no title"}}},
         {"UnknownKeys",
          "title = \"T\"\nscroler = \"TYPO\"\n[[tracks]]\nfile = \"music/a.ogg\"\ntitle = \"A\"\nlength = 3\n",
-         {{2, "unknown key 'scroler'; a disk has title, author, scroller, skin and [[tracks]]"},
+         {{2, "unknown key 'scroler'; a disk has title, author, scroller, skin, font and [[tracks]]"},
           {6, "unknown key 'length'; a track has file, title and description"}}},
         {"WrongTypes",
          "title = 3\nauthor = true\n[[tracks]]\nfile = 1.5\ntitle = [\"A\"]\ndescription = \"ONE\"\n",
@@ -186,6 +237,33 @@ std::vector<Case> cases() {
                   std::to_string(tables::skinPieces[0].width) + " x " +
                   std::to_string(tables::skinPieces[0].height)},
           {2, "'badskin/" + std::to_string(tables::skinPieces[1].resourceId) + ".gif' does not exist"}}},
+        // A tint of the key colour too: the window would show the whole square.
+        {"SkinTintedKeyColour",
+         "title = \"T\"\nskin = \"tinted\"\n" + tracks(1),
+         {
+             {2,
+              "no pixel of the skin is the key colour 255,252,255, which the window leaves out: the window "
+              "would be a square (it has "},
+         }},
+        {"SkinTintKeptTheKeyColour", "title = \"T\"\nskin = \"masked\"\n" + tracks(1), {}},
+        {"FontSheet",
+         "title = \"T\"\nfont = \"font.gif\"\nscroller = \"Stra\xC3\x9F"
+         "e \xE2\x80\x93 {x}\"\n"
+         "[[tracks]]\nfile = \"music/a.ogg\"\ntitle = \"Caf\xC3\xA9 \xC3\x98rsted\"\n",
+         {}},
+        {"FontSheetLacksCharacters",
+         "title = \"T\"\nfont = \"fonts/nozed.gif\"\nscroller = \"Zo\xC5\xBB z\xC5\xBC Zz\"\n" + tracks(1),
+         {{3, "the scroller: the font has no \"Z\", \"\xC5\xBB\", \"z\", \"\xC5\xBC\" (U+005A, U+017B, "
+              "U+007A, U+017C)"}}},
+        {"FontSheetOfAnotherSize",
+         "title = \"T\"\nfont = \"fonts/tall.gif\"\n" + tracks(1),
+         {{2, "the font sheet 'fonts/tall.gif' is 128 x 180; a font sheet is 128 pixels wide"}}},
+        {"FontSheetNotAPicture",
+         "title = \"T\"\nfont = \"fonts/text.gif\"\nscroller = \"\xCE\xA9\"\n" + tracks(1),
+         {{2, "'fonts/text.gif' is not a GIF picture that decodes"}}},
+        {"FontSheetMissing",
+         "title = \"T\"\nfont = \"none.gif\"\n" + tracks(1),
+         {{2, "'none.gif' does not exist"}}},
         {"SkinNotAFolder", "title = \"T\"\nskin = \"notafolder\"\n" + tracks(1), {{2, "is not a folder"}}},
         {"SkinMissing", "title = \"T\"\nskin = \"noskin\"\n" + tracks(1), {{2, "'noskin' does not exist"}}},
         {"SkinOutside", "title = \"T\"\nskin = \"elsewhere\"\n" + tracks(1), {{2, "leads out of the disk"}}},
@@ -205,6 +283,49 @@ std::vector<Case> cases() {
         {"AccentInALiteralText",
          "\ntitle = 'Caf\xC3\xA9'\n" + tracks(1),
          {{2, "in a '...' text: write that text in \"...\""}}},
+        // Deep nesting, told before the TOML parser recurses through it (see the small-stack test).
+        {"DeepDottedKey", "title = \"T\"\n" + keyOf(100000) + " = 1\n", {{2, "a key of more than"}}},
+        {"DeepTableHeader",
+         "title = \"T\"\n" + tracks(1) + "[" + keyOf(100000) + "]\n",
+         {{5, "a key of more"}}},
+        {"DeepQuotedKey",
+         "title = \"T\"\n\n" + quotedKeyOf(tables::manifestNesting.keyParts + 1) + " = 1\n",
+         {{3, "a key of more than"}}},
+        {"KeyAsLongAsMayBe",
+         "title = \"T\"\n" + keyOf(tables::manifestNesting.keyParts) + " = 1.5\n" + tracks(1),
+         {{2, "unknown key 'a'"}}},
+        {"DeepLists",
+         "title = \"T\"\nx = " + std::string(100000, '[') + std::string(100000, ']') + "\n",
+         {{2, "nested more than"}}},
+        {"DeepInlineTables",
+         "title = \"T\"\nx = " + std::string(tables::manifestNesting.depth + 1, '{') + "\n",
+         {{2, "nested more than"}}},
+        {"DottedTextsAreNoKeys",
+         "title = \"" + keyOf(100) + "\"\n" + tracks(1) + "# " + keyOf(100) + "\n",
+         {}},
+        // Names Windows cannot open, in any part of the path: the disk ships for Windows too.
+        {"WindowsDeviceName", head + "file = \"music/nul.ogg\"\ntitle = \"A\"\n", {{3, "for a device"}}},
+        {"WindowsDeviceNameAnyCase",
+         head + "file = \"Con.tar.gz\"\ntitle = \"A\"\n",
+         {{3, "Windows keeps the name 'Con.tar.gz' for a device"}}},
+        {"WindowsDeviceFolder", head + "file = \"lpt1/a.ogg\"\ntitle = \"A\"\n", {{3, "for a device"}}},
+        {"WindowsDeviceWithSpace", head + "file = \"aux .ogg\"\ntitle = \"A\"\n", {{3, "for a device"}}},
+        {"WindowsComPort", head + "file = \"COM9\"\ntitle = \"A\"\n", {{3, "for a device"}}},
+        {"WindowsTrailingDot", head + "file = \"music./a.ogg\"\ntitle = \"A\"\n", {{3, "last '.'"}}},
+        {"WindowsTrailingSpace", head + "file = \"a.ogg \"\ntitle = \"A\"\n", {{3, "last ' '"}}},
+        {"WindowsQuestionMark", head + "file = \"a?.ogg\"\ntitle = \"A\"\n", {{3, "no '?'"}}},
+        {"WindowsColon", head + "file = \"a:b.ogg\"\ntitle = \"A\"\n", {{3, "no ':'"}}},
+        {"WindowsOthers",
+         head + "file = \"<a>\"\ntitle = \"A\"\n[[tracks]]\nfile = \"a|b\"\ntitle = \"A\"\n[[tracks]]\n"
+                "file = \"a*\"\ntitle = \"A\"\n[[tracks]]\nfile = 'a\"b'\ntitle = \"A\"\n",
+         {{3, "no '<'"}, {6, "no '|'"}, {9, "no '*'"}, {12, "no '\"'"}}},
+        {"WindowsControlCharacter",
+         head + "file = \"music/a\\u0007.ogg\"\ntitle = \"A\"\n",
+         {{3, "no control character"}}},
+        {"WindowsNamesThatAreFine",
+         head +
+             "file = \"music/a.ogg\"\ntitle = \"A\"\n[[tracks]]\nfile = \"./music/b.ogg\"\ntitle = \"B\"\n",
+         {}},
         {"ProblemsInLineOrder",
          head + "title = \"" + longTitle + "\"\nfile = \"none.ogg\"\n",
          {{3, "the title of track 1 has 15 characters"}, {4, "'none.ogg' does not exist"}}},
@@ -267,6 +388,82 @@ TEST_F(DiskReadTest, ASoundDiskGivesItsValueFromTheFolderOrTheManifest) {
         EXPECT_EQ(disk.tracks[0].line, 5);
         EXPECT_EQ(disk.tracks[1].path, root / "music/b.ogg");
         EXPECT_TRUE(disk.tracks[1].description.empty());
+    }
+}
+
+// A track that is a link out of the disk is told, and left unresolved: nothing may open it.
+TEST_F(DiskReadTest, ALinkOutOfTheDiskIsNeverResolved) {
+    const fs::path root = fs::canonical(folder.root());
+    writeFile(root / tables::manifestName, head + "file = \"music/link.ogg\"\ntitle = \"A\"\n");
+    disk::Disk disk;
+    std::vector<disk::Problem> problems;
+    EXPECT_FALSE(disk::readDisk(root, disk, problems));
+    ASSERT_EQ(disk.tracks.size(), 1u);
+    EXPECT_TRUE(disk.tracks[0].path.empty()) << disk.tracks[0].path;
+}
+
+// Read on a thread with a small stack (1 MiB, as some systems give), deep manifests are told,
+// not crashed on; the deepest one a manifest may be is read through.
+TEST_F(DiskReadTest, DeepManifestsAreToldOnASmallStack) {
+    const fs::path root = fs::canonical(folder.root());
+    const int parts = tables::manifestNesting.keyParts, depth = tables::manifestNesting.depth;
+    std::string deepest = "1";
+    for (int i = 1; i < depth; ++i) deepest = "{" + keyOf(parts) + " = " + deepest + "}";
+    const std::vector<std::pair<std::string, std::string>> manifests = {
+        {"title = \"T\"\n" + keyOf(100000) + " = 1\n", "a key of more than"},
+        {"title = \"T\"\n[" + keyOf(100000) + "]\n", "a key of more than"},
+        {"title = \"T\"\n[[" + keyOf(100000) + "]]\n", "a key of more than"},
+        {"title = \"T\"\nx = {" + keyOf(100000) + " = 1}\n", "a key of more than"},
+        {"title = \"T\"\n[" + keyOf(parts) + "]\n" + keyOf(parts) + " = " + deepest + "\n", "unknown key"},
+    };
+    for (const auto& [manifest, told] : manifests) {
+        struct Read {
+            const std::string* text;
+            fs::path folder;
+            std::vector<disk::Problem> problems;
+        } read{&manifest, root, {}};
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setstacksize(&attributes, std::size_t{1} << 20);
+        pthread_t thread;
+        ASSERT_EQ(pthread_create(
+                      &thread, &attributes,
+                      [](void* context) -> void* {
+                          auto* r = static_cast<Read*>(context);
+                          disk::Disk disk;
+                          disk::readManifest(*r->text, r->folder, disk, r->problems);
+                          return nullptr;
+                      },
+                      &read),
+                  0);
+        pthread_join(thread, nullptr);
+        pthread_attr_destroy(&attributes);
+        std::string all;
+        for (const disk::Problem& p : read.problems) all += p.what + "\n";
+        EXPECT_NE(all.find(told), std::string::npos) << all;
+    }
+}
+
+// A skin whose key colour stayed but that has many pixels a few steps off it plays, with a
+// warning that says how many and their colour; the sound skins warn of nothing.
+TEST_F(DiskReadTest, ASkinWithARimOfNearKeyPixelsIsWarnedOf) {
+    const fs::path root = fs::canonical(folder.root());
+    for (const char* skin : {"rim", "skin", "masked"}) {
+        SCOPED_TRACE(skin);
+        writeFile(root / tables::manifestName,
+                  "title = \"T\"\nskin = \"" + std::string(skin) + "\"\n" + tracks(1));
+        disk::Disk disk;
+        std::vector<disk::Problem> problems;
+        EXPECT_TRUE(disk::readDisk(root, disk, problems));
+        if (std::string(skin) != "rim") {
+            EXPECT_TRUE(disk.warnings.empty()) << disk.warnings[0].what;
+            continue;
+        }
+        ASSERT_EQ(disk.warnings.size(), 1u);
+        EXPECT_EQ(disk.warnings[0].line, 2);
+        EXPECT_EQ(disk.warnings[0].what.rfind("warning: the skin has ", 0), 0u) << disk.warnings[0].what;
+        EXPECT_NE(disk.warnings[0].what.find("most of them 255,254,252"), std::string::npos)
+            << disk.warnings[0].what;
     }
 }
 

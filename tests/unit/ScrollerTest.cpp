@@ -54,4 +54,18 @@ TEST_F(ScrollerTest, WrapShowsTheSameCharactersOnePixelFurtherLeft) {
     EXPECT_EQ(window(), before);
 }
 
+// The window and the wrap count characters: a text of two-byte letters repeats its first 20
+// letters, and the window holds 18 of them.
+TEST(ScrollerCharactersTest, TheWindowAndTheWrapCountCharactersNotBytes) {
+    Scroller scroller;
+    std::string letters;
+    for (int i = 0; i < 30; ++i) letters += i % 2 == 0 ? "\xC3\x84" : "\xC5\x81"; // Ä, Ł
+    scroller.setText(letters);
+    EXPECT_EQ(scroller.characterCount(), 50);
+    EXPECT_EQ(scroller.scrollText, letters + letters.substr(0, 40));
+    scroller.scrollIndex = 50 - 20;
+    scroller.advanceScroller();
+    EXPECT_EQ(scroller.scrollIndex, 0);
+}
+
 } // namespace

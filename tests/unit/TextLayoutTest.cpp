@@ -1,5 +1,7 @@
 #include "font/TextLayout.h"
 
+#include "tables/FontTable.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -38,10 +40,10 @@ TEST(TextLayoutTest, TwoCapitalsAtSizeEight) {
     EXPECT_FLOAT_EQ(q[4].x, 16);
     EXPECT_FLOAT_EQ(q[6].x, 24);
     // A is code 65: cell column 1, row 4 - 1 = 3.
-    EXPECT_FLOAT_EQ(q[0].s, 1.0f / 16);
-    EXPECT_FLOAT_EQ(q[0].t, 3.0f / 8);
-    EXPECT_FLOAT_EQ(q[2].s, 2.0f / 16);
-    EXPECT_FLOAT_EQ(q[2].t, 4.0f / 8);
+    EXPECT_FLOAT_EQ(q[0].s, 1.0f / tables::fontCellColumns);
+    EXPECT_FLOAT_EQ(q[0].t, 3.0f / tables::fontCellRows);
+    EXPECT_FLOAT_EQ(q[2].s, 2.0f / tables::fontCellColumns);
+    EXPECT_FLOAT_EQ(q[2].t, 4.0f / tables::fontCellRows);
     // The pen ends at 22: a third glyph would start there.
     EXPECT_FLOAT_EQ(layout(10, 20, 8, "ABC")[8].x, 22);
     for (std::size_t i = 0; i < q.size(); i += 4) EXPECT_GT(orientation(&q[i]), 0) << "quad " << i / 4;
@@ -97,6 +99,72 @@ TEST(TextLayoutTest, WavyCornersFollowCosineOnTopAndSineBelow) {
     EXPECT_FLOAT_EQ(q[3].y, 60 + a * std::cos(312 / 8.0f + phase));
     EXPECT_FLOAT_EQ(q[0].x, 300);
     EXPECT_FLOAT_EQ(q[2].x, 312);
+}
+
+// The cell a quad samples, as a code of the font image's layout.
+char32_t cellOf(const TextVertex* q) {
+    const int column = static_cast<int>(std::lround(q[0].s * tables::fontCellColumns));
+    const int row = static_cast<int>(std::lround(q[0].t * tables::fontCellRows));
+    return static_cast<char32_t>((row + 1) * tables::fontCellColumns + column);
+}
+
+char32_t movedCell(char32_t character) {
+    for (const tables::CellPlace& place : tables::builtInMovedCells)
+        if (place.character == character) return place.cell;
+    return 0;
+}
+
+char32_t markCell(char32_t character) {
+    for (const tables::CellPlace& place : tables::markCells)
+        if (place.character == character) return place.cell;
+    return 0;
+}
+
+// Each character of UTF-8 is one quad: from which cell, how wide, and how far above the line
+// (a raised cell holds its letter two rows lower, below its accent).
+TEST(TextLayoutTest, UtfEightCharactersTakeTheirCellsWidthsAndRaises) {
+    struct Case {
+        const char* text;
+        FontKind font;
+        char32_t cell;
+        bool wide, raised;
+    };
+    const Case cases[] = {
+        {"A", FontKind::builtIn, 'A', true, false},
+        {"a", FontKind::builtIn, 'A', false, false},
+        {"a", FontKind::sheet, 'a', false, false},
+        {"[", FontKind::builtIn, '[', false, false},
+        {"{", FontKind::builtIn, movedCell('{'), false, true},
+        {"{", FontKind::sheet, '{', false, false},
+        {"_", FontKind::builtIn, movedCell('_'), false, true},
+        {"\xC3\x89", FontKind::builtIn, 0xC9, true, true},                    // É
+        {"\xC3\xA9", FontKind::builtIn, 0xE9, false, true},                   // é
+        {"\xC3\x9F", FontKind::builtIn, 0xDF, false, true},                   // ß
+        {"\xC5\x81", FontKind::builtIn, 0x141, true, true},                   // Ł
+        {"\xC5\x81", FontKind::sheet, 0x141, true, true},                     // Ł
+        {"\xE2\x80\x9C", FontKind::builtIn, markCell(0x201C), true, true},    // “
+        {"\xE2\x80\x94", FontKind::sheet, markCell(0x2014), true, true},      // —
+        {"\xCE\xA9", FontKind::builtIn, tables::blankFontCell, false, false}, // Ω: none
+        {"\xC2\x85", FontKind::sheet, tables::blankFontCell, false, false},   // a control code
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<TextVertex> q;
+        layoutText(q, 10, 20, 8, c.text, Wave{}, c.font);
+        ASSERT_EQ(q.size(), 4u);
+        EXPECT_EQ(cellOf(q.data()), c.cell);
+        EXPECT_FLOAT_EQ(q[2].x - q[0].x, c.wide ? 8 : 7);
+        const float raise = c.raised ? 8.0f * tables::raisedRows / tables::fontCellSize : 0;
+        EXPECT_FLOAT_EQ(q[0].y, 12 - raise);
+        EXPECT_FLOAT_EQ(q[1].y, 20 - raise);
+        EXPECT_FLOAT_EQ(q[1].t - q[0].t, 1.0f / tables::fontCellRows);
+    }
+    // A raised glyph leaves the line where it was: the next one stands on it.
+    EXPECT_FLOAT_EQ(layout(10, 20, 8,
+                           "\xC3\x89"
+                           "A")[5]
+                        .y,
+                    20);
 }
 
 TEST(TextLayoutTest, EmptyTextHasNoQuads) {

@@ -5,8 +5,8 @@
 // as libopenmpt renders it, within one step of 16-bit, with no underrun of the sound worklet.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {execFileSync, spawnSync} from 'node:child_process';
+import {mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -86,6 +86,41 @@ test('a disk packed by web-release.sh plays in the page under its own titles, th
     } finally {
       await page.close();
     }
+  } finally {
+    rmSync(work, {recursive: true, force: true});
+  }
+});
+
+// A hostile disk given to web-release.sh through a symbolic link, from a path holding '@' (the
+// packer's separator): disk.data holds the disk's own files and nothing from outside it, no
+// hidden folder and no FIFO, each left out named on a line.
+test('a hostile disk packed by web-release.sh ships nothing from outside it', () => {
+  const work = mkdtempSync(join(tmpdir(), 'glasswing-web-hostile-'));
+  try {
+    const marker = 'SECRET-OUTSIDE-THE-DISK-9a41';
+    const disk = join(work, 'a@b', 'disk'), given = join(work, 'given');
+    mkdirSync(join(work, 'a@b'));
+    execFileSync(join(native, 'tests/make_test_disk'), [join(web, trackRows()[0].file), disk, join(work, 'module.raw')]);
+    writeFileSync(join(work, 'secret.txt'), marker);
+    symlinkSync(join(work, 'secret.txt'), join(disk, 'secret.txt'));
+    mkdirSync(join(disk, '.git'));
+    writeFileSync(join(disk, '.git', 'draft'), marker);
+    symlinkSync('.', join(disk, 'loop'));
+    execFileSync('mkfifo', [join(disk, 'fifo.ogg')]);
+    symlinkSync(disk, given);
+    const zip = join(work, 'glasswing-web.zip');
+    const run = spawnSync(join(root, 'scripts/web-release.sh'), [given], {
+      env: {...process.env, GLASSWING_NATIVE_BUILD: native, GLASSWING_WEB_BUILD: web, GLASSWING_WEB_ZIP: zip},
+      encoding: 'utf8'});
+    assert.equal(run.status, 0, run.stderr);
+    for (const left of ['.git', 'secret.txt', 'loop', 'fifo.ogg'])
+      assert.match(run.stderr, new RegExp(`left out ${left.replace('.', '\\.')}:`), run.stderr);
+    execFileSync('unzip', ['-q', zip, '-d', work]);
+    const data = readFileSync(join(work, 'glasswing-web', 'disk.data'));
+    const script = readFileSync(join(work, 'glasswing-web', 'disk.js'), 'utf8');
+    assert.equal(data.indexOf(marker), -1, 'a file from outside the disk is in disk.data');
+    assert.ok(script.includes('/disk/disk.toml'), 'the disk itself was not packed');
+    assert.ok(!script.includes('.git') && !script.includes('secret.txt') && !script.includes('fifo.ogg'));
   } finally {
     rmSync(work, {recursive: true, force: true});
   }

@@ -22,6 +22,7 @@
 #include <optional>
 #include <pwd.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -255,6 +256,83 @@ TEST(WineReleaseTest, ADiskWithAProblemIsNotReleased) {
     EXPECT_NE(said.find("disk.toml:7: the title of track 2 has 20 characters"), std::string::npos) << said;
     EXPECT_FALSE(std::filesystem::exists(out / "Wine-A-Disk-windows.zip"));
     EXPECT_FALSE(std::filesystem::exists(out / "Wine-A-Disk-linux-x86_64.tar.gz"));
+}
+
+// Hostile disks given to the release: what ships holds nothing from outside the disk (a secret
+// file beside it, linked from inside), no hidden folder, link, FIFO or device, whatever path the
+// disk is given by ('@' in it, a symbolic link to it), and is named within the bound however long
+// the title; a disk that cannot ship is told in a line and makes no archive.
+TEST(WineReleaseTest, AHostileDiskShipsNothingFromOutsideIt) {
+    namespace fs = std::filesystem;
+    constexpr const char* marker = "SECRET-OUTSIDE-THE-DISK-77c3";
+    testsupport::TempDir dir;
+    const fs::path disk = dir.path("a@b/my disk"), given = dir.path("given"), out = dir.path("out");
+    writeDisk(disk, "TUNE");
+    std::string manifest = readFile((disk / "disk.toml").string());
+    manifest.replace(manifest.find("Wine: A Disk"), 12, std::string(300, 'W'));
+    std::ofstream(disk / "disk.toml") << manifest;
+    std::ofstream(dir.path("secret.txt")) << marker;
+    fs::create_directories(disk / ".git");
+    std::ofstream(disk / ".git/draft") << marker;
+    fs::create_symlink(dir.path("secret.txt"), disk / "secret.txt");
+    fs::create_symlink("/dev/zero", disk / "zero.ogg");
+    fs::create_directory_symlink(".", disk / "loop");
+    ASSERT_EQ(mkfifo((disk / "fifo.ogg").c_str(), 0600), 0);
+    fs::create_directory_symlink(disk, given);
+
+    std::string said;
+    EXPECT_EQ(release(given / "music/..", given / "out", said), 2) << "an OUT_DIR inside the disk";
+    EXPECT_NE(said.find("would land inside the disk"), std::string::npos) << said;
+    ASSERT_EQ(release(given, out, said), 0) << said;
+    for (const char* left : {".git", "secret.txt", "zero.ogg", "loop", "fifo.ogg"})
+        EXPECT_NE(said.find(std::string("left out ") + left + ":"), std::string::npos)
+            << left << ": " << said;
+    EXPECT_EQ(rawControl(said), "");
+    std::vector<fs::path> archives;
+    for (const auto& entry : fs::directory_iterator(out)) archives.push_back(entry.path());
+    ASSERT_EQ(archives.size(), 2u);
+    for (const fs::path& archive : archives) {
+        SCOPED_TRACE(archive.filename().string());
+        EXPECT_LT(archive.filename().string().size(), 100u);
+        const fs::path unpacked = dir.path("unpacked-" + archive.filename().string());
+        fs::create_directories(unpacked);
+        const bool zip = archive.extension() == ".zip";
+        ASSERT_EQ(
+            testsupport::runCommand(
+                zip ? std::vector<std::string>{"unzip", "-q", archive.string(), "-d", unpacked.string()}
+                    : std::vector<std::string>{"tar", "-C", unpacked.string(), "-xzf", archive.string()}),
+            0);
+        int tracks = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(unpacked)) {
+            const fs::file_type type = fs::symlink_status(entry.path()).type();
+            EXPECT_TRUE(type == fs::file_type::regular || type == fs::file_type::directory) << entry.path();
+            EXPECT_NE(entry.path().filename(), ".git");
+            if (type == fs::file_type::regular) {
+                EXPECT_EQ(readFile(entry.path().string()).find(marker), std::string::npos) << entry.path();
+            }
+            tracks += entry.path().filename() == "sweep.ogg" || entry.path().filename() == "tune.mod";
+        }
+        EXPECT_EQ(tracks, 2) << "the disk's own tracks are missing";
+    }
+
+    // Disks that cannot ship, each told: a name Windows cannot open, and a manifest nested deep.
+    std::string deep = "a";
+    for (int i = 0; i < 100000; ++i) deep += ".a";
+    const std::pair<std::string, std::string> refused[] = {
+        {"[[tracks]]\nfile = \"music/nul.ogg\"\ntitle = \"NUL\"\n", "Windows keeps the name 'nul.ogg'"},
+        {deep + " = 1\n", "a key of more than"},
+    };
+    for (const auto& [more, line] : refused) {
+        SCOPED_TRACE(line);
+        const fs::path broken = dir.path("broken"), nowhere = dir.path("nowhere");
+        fs::remove_all(broken);
+        writeDisk(broken, "TUNE");
+        fs::copy_file(broken / "music/sweep.ogg", broken / "music/nul.ogg");
+        std::ofstream(broken / "disk.toml", std::ios::app) << more;
+        EXPECT_EQ(release(broken, nowhere, said), 2);
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(nowhere) && !fs::is_empty(nowhere));
+    }
 }
 
 // Without the disk writer: on Windows SDL opens its file for one writer only, and the next

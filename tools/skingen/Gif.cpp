@@ -127,4 +127,13 @@ bool writeGif(const std::string& path, const std::vector<std::uint8_t>& indices,
     return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
 
+bool writeGreyGif(const std::string& path, const std::vector<std::uint8_t>& grey, int width, int height) {
+    Palette greys;
+    for (std::size_t i = 0; i < greys.colours.size(); ++i) {
+        const auto level = static_cast<float>(i);
+        greys.colours[i] = {level, level, level};
+    }
+    return writeGif(path, grey, width, height, greys, true);
+}
+
 } // namespace skingen

@@ -24,5 +24,7 @@ std::vector<std::uint8_t> indexPixels(const Image& image, const Palette& palette
 // table; GIF89a when `gif89` (with `transparentIndex` >= 0 as its transparent entry), else GIF87a.
 bool writeGif(const std::string& path, const std::vector<std::uint8_t>& indices, int width, int height,
               const Palette& palette, bool gif89, int transparentIndex = -1);
+// A grey picture, one byte a pixel (its grey level, 0 black), as a GIF89a of 256 greys.
+bool writeGreyGif(const std::string& path, const std::vector<std::uint8_t>& grey, int width, int height);
 
 } // namespace skingen
