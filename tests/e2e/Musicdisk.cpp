@@ -30,6 +30,8 @@ void MusicdiskTest::TearDown() {
 void MusicdiskTest::launch(std::map<std::string, std::string> env, std::vector<std::string> args) {
     ASSERT_TRUE(xserver && xserver->ok()) << "Xvfb did not start";
     audioPath = "/tmp/glasswing-audio-" + std::to_string(getpid()) + ".raw";
+    // An earlier launch's sound would be read as this one's until SDL's writer truncates the file.
+    unlink(audioPath.c_str());
     makeConfigHome();
     env.emplace("XDG_CONFIG_HOME", configHome);
     args.insert(args.begin(), binary);
@@ -133,6 +135,21 @@ std::string readFile(const std::string& path) {
 
 bool heard(const std::string& path, const std::string& probe, std::chrono::seconds deadline) {
     return eventually([&] { return readFile(path).find(probe) != std::string::npos; }, deadline);
+}
+
+std::string rawControl(const std::string& text) {
+    auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = byte(i);
+        const bool c0 = (b < 0x20 && b != '\n') || b == 0x7F;
+        const bool c1 = b == 0xC2 && byte(i + 1) >= 0x80 && byte(i + 1) < 0xA0;
+        const bool turn = b == 0xE2 && ((byte(i + 1) == 0x80 && byte(i + 2) >= 0xAA && byte(i + 2) <= 0xAE) ||
+                                        (byte(i + 1) == 0x81 && byte(i + 2) >= 0xA6 && byte(i + 2) <= 0xA9));
+        const bool stray = b >= 0x80 && b < 0xC0 && (i == 0 || byte(i - 1) < 0x80);
+        if (c0 || c1 || turn || stray)
+            return "byte " + std::to_string(b) + " at " + std::to_string(i) + " of: " + text.substr(0, 300);
+    }
+    return {};
 }
 
 } // namespace e2e
