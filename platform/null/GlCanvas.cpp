@@ -1,5 +1,6 @@
-// The GL canvas of the null back end: the bitmap alone, with no OpenGL behind it. No pixel
-// format is offered, so the scene is never set up; a read-back leaves the bitmap as it is.
+// The GL canvas of the null back end: the bitmap alone (GlCanvasBitmap.cpp), with no OpenGL
+// context behind it. No pixel format is offered, so no context is made, and a read-back leaves
+// the bitmap as it is.
 // Thread rule: as GlCanvas.h.
 #include "platform/GlCanvas.h"
 
@@ -8,13 +9,6 @@ namespace platform {
 GlCanvas::~GlCanvas() = default;
 
 void GlCanvas::chooseRasteriserThreads() {}
-
-std::uint8_t* GlCanvas::createBitmap(int width, int height) {
-    bitmapWidth = width;
-    bitmapHeight = height;
-    bitmap.assign(static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(height), 0);
-    return bitmap.data();
-}
 
 int GlCanvas::choosePixelFormat(const GlPixelFormat&) {
     return 0;
@@ -41,8 +35,6 @@ void* GlCanvas::procAddress(const char*) {
 }
 
 void GlCanvas::deleteContext(void*) {}
-
-void GlCanvas::readBack(int, int, int, int) {}
 
 bool GlCanvas::readBackInto(int, int, int, int, std::uint32_t*, int) {
     return false;

@@ -30,4 +30,8 @@ void showBoxAside(const std::string& caption, const std::string& text) {
 
 void closeBoxesAside() {}
 
+bool boxAsideUp() {
+    return false;
+}
+
 } // namespace platform

@@ -30,6 +30,8 @@ void MusicdiskTest::TearDown() {
 void MusicdiskTest::launch(std::map<std::string, std::string> env, std::vector<std::string> args) {
     ASSERT_TRUE(xserver && xserver->ok()) << "Xvfb did not start";
     audioPath = "/tmp/glasswing-audio-" + std::to_string(getpid()) + ".raw";
+    // An earlier launch's sound would be read as this one's until SDL's writer truncates the file.
+    unlink(audioPath.c_str());
     makeConfigHome();
     env.emplace("XDG_CONFIG_HOME", configHome);
     env.emplace("XDG_CACHE_HOME", configHome + "/cache");

@@ -110,7 +110,7 @@ test('a hostile disk packed by web-release.sh ships nothing from outside it', ()
     symlinkSync(disk, given);
     const zip = join(work, 'glasswing-web.zip');
     const run = spawnSync(join(root, 'scripts/web-release.sh'), [given], {
-      env: {...process.env, GLASSWING_NATIVE_BUILD: native, GLASSWING_WEB_BUILD: web, GLASSWING_WEB_ZIP: zip},
+      env: {...process.env, GLASSWING_BUILD_RELEASE: native, GLASSWING_BUILD_WEB: web, GLASSWING_WEB_ZIP: zip},
       encoding: 'utf8'});
     assert.equal(run.status, 0, run.stderr);
     for (const left of ['.git', 'secret.txt', 'loop', 'fifo.ogg'])
