@@ -38,16 +38,18 @@ OutputStage::OutputStage(long sampleRate)
 void OutputStage::process(const float* input, long frames, float gain, std::int16_t* output) {
     for (long f = 0; f < frames; ++f) {
         const float left = input[2 * f] * gain, right = input[2 * f + 1] * gain;
-        const bool limiting = reduction < 1.0f;
-        reduction = std::min(reduction,
-                             std::min(bound(left * reduction, limiting), bound(right * reduction, limiting)) *
-                                 reduction);
-        output[2 * f] = toSixteenBits(left * reduction);
-        output[2 * f + 1] = toSixteenBits(right * reduction);
-        if (reduction < 1.0f) {
-            reduction = 1.0f - (1.0f - reduction) * releasePerFrame;
-            if (1.0f - reduction < settled) reduction = 1.0f;
+        const bool limiting = depth > 0.0f;
+        float now = 1.0f - depth;
+        const float needed = std::min(bound(left * now, limiting), bound(right * now, limiting));
+        if (needed < 1.0f) {
+            now *= needed;
+            depth = 1.0f - now;
         }
+        output[2 * f] = toSixteenBits(left * now);
+        output[2 * f + 1] = toSixteenBits(right * now);
+        // The depth, not the gain, decays: a gain a hair under 1 would round back to itself.
+        depth *= releasePerFrame;
+        if (depth < settled) depth = 0.0f;
     }
 }
 
