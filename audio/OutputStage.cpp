@@ -24,9 +24,14 @@ float bound(float value, bool limiting) {
     return 1.0f;
 }
 
+// To the nearest step, ties to even, as lrint rounds, without a call: a float of 1.5 x 2^23 plus
+// anything within ±2^22 has no bits left for a fraction, so the addition itself rounds. Past the
+// 16 bits (and a NaN) it holds at their ends.
 std::int16_t toSixteenBits(float value) {
-    const long rounded = std::lrint(value * scale);
-    return static_cast<std::int16_t>(std::clamp(rounded, -32768L, 32767L));
+    constexpr float rounder = 12582912.0f;
+    float v = value * scale;
+    v = v > 32767.0f ? 32767.0f : v >= -32768.0f ? v : -32768.0f;
+    return static_cast<std::int16_t>((v + rounder) - rounder);
 }
 
 } // namespace
