@@ -24,9 +24,14 @@ float bound(float value, bool limiting) {
     return 1.0f;
 }
 
+// To the nearest step, ties to even, as lrint rounds, without a call: a float of 1.5 x 2^23 plus
+// anything within ±2^22 has no bits left for a fraction, so the addition itself rounds. Past the
+// 16 bits (and a NaN) it holds at their ends.
 std::int16_t toSixteenBits(float value) {
-    const long rounded = std::lrint(value * scale);
-    return static_cast<std::int16_t>(std::clamp(rounded, -32768L, 32767L));
+    constexpr float rounder = 12582912.0f;
+    float v = value * scale;
+    v = v > 32767.0f ? 32767.0f : v >= -32768.0f ? v : -32768.0f;
+    return static_cast<std::int16_t>((v + rounder) - rounder);
 }
 
 } // namespace
@@ -38,16 +43,18 @@ OutputStage::OutputStage(long sampleRate)
 void OutputStage::process(const float* input, long frames, float gain, std::int16_t* output) {
     for (long f = 0; f < frames; ++f) {
         const float left = input[2 * f] * gain, right = input[2 * f + 1] * gain;
-        const bool limiting = reduction < 1.0f;
-        reduction = std::min(reduction,
-                             std::min(bound(left * reduction, limiting), bound(right * reduction, limiting)) *
-                                 reduction);
-        output[2 * f] = toSixteenBits(left * reduction);
-        output[2 * f + 1] = toSixteenBits(right * reduction);
-        if (reduction < 1.0f) {
-            reduction = 1.0f - (1.0f - reduction) * releasePerFrame;
-            if (1.0f - reduction < settled) reduction = 1.0f;
+        const bool limiting = depth > 0.0f;
+        float now = 1.0f - depth;
+        const float needed = std::min(bound(left * now, limiting), bound(right * now, limiting));
+        if (needed < 1.0f) {
+            now *= needed;
+            depth = 1.0f - now;
         }
+        output[2 * f] = toSixteenBits(left * now);
+        output[2 * f + 1] = toSixteenBits(right * now);
+        // The depth, not the gain, decays: a gain a hair under 1 would round back to itself.
+        depth *= releasePerFrame;
+        if (depth < settled) depth = 0.0f;
     }
 }
 

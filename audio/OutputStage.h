@@ -23,12 +23,12 @@ class OutputStage {
     // Writes `frames` stereo frames of `input`, scaled by `gain`, as 16-bit samples to `output`.
     void process(const float* input, long frames, float gain, std::int16_t* output);
     // Back to full gain: a stream starts afresh.
-    void reset() { reduction = 1; }
+    void reset() { depth = 0; }
     // The gain the limiter holds now (1 when it does not act).
-    float limiterGain() const { return reduction; }
+    float limiterGain() const { return 1.0f - depth; }
 
   private:
-    float reduction = 1;
+    float depth = 0; // how far under full gain the limiter holds the stream
     float releasePerFrame;
 };
 
