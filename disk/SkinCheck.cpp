@@ -2,8 +2,8 @@
 
 #include "disk/DiskPath.h"
 #include "disk/SmallFile.h"
-#include "platform/GifPicture.h"
 #include "font/FontSheet.h"
+#include "platform/GifPicture.h"
 #include "tables/DiskTable.h"
 #include "tables/WindowTable.h"
 

@@ -3,7 +3,6 @@
 #include "audio/decoders/Decoder.h"
 #include "tables/LoudnessTable.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace loudness {
@@ -17,7 +16,9 @@ constexpr int emptyReadsAtEnd = 8;
 
 std::unique_ptr<Meter> meterTrack(const std::string& path, const std::atomic<bool>* cancel,
                                   std::string& reason) {
-    const audio::DecoderOptions options{tables::loudnessCacheLimits.moduleRate, cancel};
+    // Opened as the player opens a disk's track (no symbolic link on its way), and measured as
+    // the player hears it: in float, where a module's mix may go past full scale.
+    const audio::DecoderOptions options{tables::loudnessCacheLimits.moduleRate, cancel, true};
     std::unique_ptr<audio::Decoder> decoder = audio::openDecoder(path.c_str(), options, reason);
     if (decoder == nullptr) return nullptr;
     auto meter = std::make_unique<Meter>(decoder->channels(), decoder->rate());
@@ -26,13 +27,13 @@ std::unique_ptr<Meter> meterTrack(const std::string& path, const std::atomic<boo
                  std::to_string(decoder->rate()) + " Hz";
         return nullptr;
     }
-    std::vector<std::int16_t> block(static_cast<std::size_t>(blockFrames * decoder->channels()));
+    std::vector<float> block(static_cast<std::size_t>(blockFrames * decoder->channels()));
     for (int empty = 0; !decoder->finished() && empty < emptyReadsAtEnd;) {
         if (cancel != nullptr && cancel->load()) {
             reason = "called off";
             return nullptr;
         }
-        const long n = decoder->read(block.data(), blockFrames);
+        const long n = decoder->readFloat(block.data(), blockFrames);
         meter->add(block.data(), n);
         empty = n == 0 ? empty + 1 : 0;
     }

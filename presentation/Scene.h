@@ -12,9 +12,9 @@
 // Thread rule: user-interface thread only; the renderer's context is current on it.
 #pragma once
 
+#include "font/Font.h"
 #include "presentation/SceneDrawing.h"
 #include "presentation/SceneLayers.h"
-#include "font/Font.h"
 #include "render/GlRenderer.h"
 #include "render/TextureImage.h"
 #include "tables/FontTable.h"

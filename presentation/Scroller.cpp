@@ -1,7 +1,7 @@
 #include "presentation/Scroller.h"
 
-#include "render/GlRenderer.h"
 #include "font/Utf8.h"
+#include "render/GlRenderer.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,9 +1,9 @@
 #include "render/GlRenderer.h"
 
+#include "font/Utf8.h"
 #include "platform/GlCanvas.h"
 #include "platform/Report.h"
 #include "render/TextureImage.h"
-#include "font/Utf8.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
