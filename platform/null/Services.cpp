@@ -1,6 +1,6 @@
 // The small services of the null back end, each as a system without them has it: no signals to
-// catch, no thread priorities to raise, no second process to show a box in (a box's text goes
-// to stderr with its caption), and a start that is never a box's.
+// catch, no thread priorities to raise or lower, no second process to show a box in (a box's
+// text goes to stderr with its caption), and a start that is never a box's.
 // Thread rule: any thread.
 #include "platform/AudioThread.h"
 #include "platform/MessageBox.h"
@@ -19,6 +19,8 @@ bool quitSignalled() {
 void raiseAudioThread() {}
 
 void raiseRefillThread() {}
+
+void lowerBackgroundThread() {}
 
 int answerMessageBoxStart(int, char**) {
     return -1;
