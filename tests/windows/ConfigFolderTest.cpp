@@ -1,6 +1,7 @@
-// Where the Windows build keeps the remembered session: %APPDATA%\Glasswing, and nowhere when
-// APPDATA names no absolute folder (the session is then not remembered rather than written
-// beside the program or into the working folder).
+// Where the Windows build keeps the remembered session, %APPDATA%\Glasswing, and the loudness
+// figures' cache, %LOCALAPPDATA%\Glasswing; nowhere when the variable names no absolute folder
+// (the session is then not remembered, the figures not kept, rather than written beside the
+// program or into the working folder).
 #include "app/SessionState.h"
 #include "platform/Files.h"
 
@@ -31,6 +32,21 @@ TEST(ConfigFolderTest, TheSessionLiesInTheRoamingApplicationData) {
         EXPECT_EQ(app::sessionStatePath(c.environment), c.expected) << "APPDATA " << appData;
     }
     EXPECT_EQ(platform::configFolder({{"APPDATA", "D:\\r"}}), "D:\\r" + folder);
+}
+
+TEST(ConfigFolderTest, TheFiguresLieInTheLocalApplicationData) {
+    const std::string folder = std::string("\\") + platform::ConfigFolderTable::windowsFolder;
+    struct Case {
+        std::map<std::string, std::string> environment;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{{"LOCALAPPDATA", "C:\\Users\\ada\\AppData\\Local"}}, "C:\\Users\\ada\\AppData\\Local" + folder},
+        {{{"XDG_CACHE_HOME", "C:\\c"}, {"HOME", "C:\\h"}}, ""},
+        {{{"LOCALAPPDATA", ""}}, ""},
+        {{{"LOCALAPPDATA", "Local"}}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::cacheFolder(c.environment), c.expected);
 }
 
 TEST(ConfigFolderTest, HelpNamesTheFolderAsAWindowsUserWritesIt) {
