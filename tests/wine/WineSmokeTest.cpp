@@ -188,12 +188,15 @@ TEST_F(WineSmokeTest, PlaysTheFirstTrackSampleForSampleAndEndsWithOneOnEscape) {
 
 // A musician's disk: an Ogg sweep, long enough that no start reaches the next track (on Windows
 // the disk writer takes one stream at a time), and a module; its second title as given.
-void writeDisk(const std::filesystem::path& disk, const std::string& secondTitle) {
+// `keys` go after the title (a levelling, say).
+void writeDisk(const std::filesystem::path& disk, const std::string& secondTitle,
+               const std::string& keys = "") {
     std::filesystem::create_directories(disk / "music");
     testsupport::writeSweep((disk / "music/sweep.ogg").string(), 44100, 2, 20 * 44100);
     testsupport::writeBytes((disk / "music/tune.mod").string(), testsupport::protrackerModule(32, false));
     std::ofstream(disk / "disk.toml") << "title = \"Wine: A Disk\"\n"
-                                         "[[tracks]]\nfile = \"music/sweep.ogg\"\ntitle = \"SWEEP\"\n"
+                                      << keys
+                                      << "[[tracks]]\nfile = \"music/sweep.ogg\"\ntitle = \"SWEEP\"\n"
                                          "[[tracks]]\nfile = \"music/tune.mod\"\ntitle = \""
                                       << secondTitle << "\"\n";
 }
@@ -216,7 +219,9 @@ std::optional<int> release(const std::filesystem::path& disk, const std::filesys
 TEST_F(WineSmokeTest, AReleasedDiskPlaysFromEachArchive) {
     testsupport::TempDir dir;
     const std::filesystem::path disk = dir.path("my disk"), out = dir.path("out");
-    writeDisk(disk, "TUNE");
+    // Played as decoded, so that what the device gets is the decode itself; the figures ship all
+    // the same.
+    writeDisk(disk, "TUNE", "loudness = \"off\"\n");
     std::string said;
     ASSERT_EQ(release(disk, out, said), 0) << said;
     ASSERT_EQ(testsupport::runCommand(
