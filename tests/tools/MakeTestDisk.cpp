@@ -19,8 +19,10 @@ namespace {
 constexpr int moduleRows = 32; // about 4 s at the module's speed
 constexpr long flacRate = 44100, flacFrames = 2 * 44100;
 
+// Played as decoded (no levelling), so that the page's module is the render it is compared with.
 constexpr const char* manifest = R"(title = "WEB TEST DISK"
 author = "GLASSWING TESTS"
+loudness = "off"
 scroller = "A DISK OF EVERY KIND OF TRACK, PACKED FOR THE PAGE"
 
 [[tracks]]
