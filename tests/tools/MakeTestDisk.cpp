@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr int moduleRows = 32; // about 4 s at the module's speed
+// About 8 s at the module's speed: the test hears 2 s of it and steps on long before its end,
+// which would otherwise slide the list on by itself under load.
+constexpr int moduleRows = 64;
 constexpr long flacRate = 44100, flacFrames = 2 * 44100;
 
 // Played as decoded (no levelling), so that the page's module is the render it is compared with.
